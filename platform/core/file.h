@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <system_error>
+
+#include "platform/core/bytes.h"
+#include "platform/core/text.h"
+
+namespace harbix {
+
+enum class Access { Read, Write, ReadWrite };
+
+/// What other openers in this process may do while the file is open.
+enum class Sharing { None, Read, ReadWrite };
+
+enum class Creation { OpenExisting, OpenOrCreate, CreateOrTruncate };
+
+struct OpenMode {
+  Access access = Access::Read;
+  Sharing sharing = Sharing::None;
+  Creation creation = Creation::OpenExisting;
+  bool text = false;  ///< A note for derived classes: the platform never translates line ends.
+};
+
+enum class SeekOrigin { Begin, Current, End };
+
+/// An open file of the host together with its claim in the process's sharing table.
+class COpenFile;
+struct OpenFileCloser {
+  void operator()(COpenFile* file) const;
+};
+using FileHandle = std::unique_ptr<COpenFile, OpenFileCloser>;
+
+/// A regular file of the device, unbuffered. One thread at a time.
+///
+/// `Open` reports failure by its result. Everything else throws `CFileException`, also when the
+/// file is not open. The destructor closes silently: call `Close` to learn whether all was stored.
+class CFile {
+ public:
+  CFile() = default;
+  explicit CFile(FileHandle handle) : handle_(std::move(handle)) {}
+  CFile(const CFile&) = delete;
+  CFile& operator=(const CFile&) = delete;
+  virtual ~CFile() = default;
+
+  /// Fails for anything but a regular file inside the device, for writing to a read-only file, and
+  /// when `mode` clashes with another opener's. A refused file is never truncated.
+  virtual bool Open(CStringView path, const OpenMode& mode, std::error_code* error = nullptr);
+
+  /// Fills `buffer` as far as the file goes and returns the count; 0 is the end of the file.
+  virtual size_t Read(MutableBytes buffer);
+
+  /// Writes all of `data`.
+  virtual void Write(Bytes data);
+
+  /// Returns the new position, which may lie beyond the end.
+  virtual uint64_t Seek(int64_t offset, SeekOrigin origin);
+
+  /// The file is closed afterwards even if this throws. Does nothing to a closed file.
+  virtual void Close();
+
+  bool IsOpen() const { return handle_ != nullptr; }
+
+ private:
+  FileHandle handle_;
+};
+
+namespace os {
+
+/// Opens a device file by the rules of `CFile::Open`. Null on failure, with the reason in `error`.
+FileHandle OpenFile(CStringView path, const OpenMode& mode, std::error_code* error = nullptr);
+
+/// Opens the running program's own binary for reading. Null on failure.
+FileHandle OpenProgramFile();
+
+}  // namespace os
+}  // namespace harbix

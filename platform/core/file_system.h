@@ -1,0 +1,78 @@
+#pragma once
+
+// The device's directories and what they hold.
+//
+// An entry directly in the device's root may be a link to a host folder: a storage card. Deeper
+// down, links, pipes and device nodes do not exist: they are never found, followed or replaced.
+// Paths may be relative (to the root) and may end with a separator.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/core/clock.h"
+#include "platform/core/text.h"
+
+namespace harbix {
+
+/// The host knows two of these: directory, and read-only (the owner's write bit is clear).
+enum FileAttribute : uint32_t {
+  ATTRIBUTE_READ_ONLY = 0x1,
+  ATTRIBUTE_HIDDEN = 0x2,
+  ATTRIBUTE_SYSTEM = 0x4,
+  ATTRIBUTE_DIRECTORY = 0x10,
+  ATTRIBUTE_ARCHIVE = 0x20,
+  ATTRIBUTE_TEMPORARY = 0x100,
+  ATTRIBUTE_COMPRESSED = 0x800,
+};
+
+struct FileTimes {
+  CTime creation;  ///< 0 where the host does not record it.
+  CTime last_write;
+  CTime last_access;
+};
+
+struct DirectoryEntry {
+  CString name;
+  uint32_t attributes = 0;
+  uint64_t size = 0;  ///< 0 for a directory.
+  FileTimes times;
+};
+
+/// Walks the entries that match a path whose last component may hold `*` and `?`. "*.*" matches
+/// every name; "." and ".." are never found. One thread at a time.
+class CDirectorySearch {
+ public:
+  /// A directory that is missing or unreadable gives a search that finds nothing.
+  explicit CDirectorySearch(CStringView pattern);
+  ~CDirectorySearch();
+
+  std::optional<DirectoryEntry> Next();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+namespace os {
+
+/// Nothing when there is no such entry. Wildcards are ordinary characters here.
+std::optional<uint32_t> GetAttributes(CStringView path);
+
+/// Sets the last write and access times and the read-only attribute; the host keeps the creation
+/// time to itself. Throws `CFileException`.
+void SetTimesAndAttributes(CStringView path, const FileTimes& times, uint32_t attributes);
+
+bool MakeDirectory(CStringView path);
+
+/// Fails for a directory that is read-only or not empty, and for a storage card.
+bool RemoveDirectory(CStringView path);
+
+/// Fails for a file that is read-only or open in this process.
+bool RemoveFile(CStringView path);
+
+/// Renames a file or directory. Fails when the target exists or the file is open in this process.
+bool MoveEntry(CStringView source, CStringView target);
+
+}  // namespace os
+}  // namespace harbix

@@ -1,0 +1,41 @@
+#pragma once
+
+// The device's registry: text values under the machine root, kept in the home's `registry.ini`.
+//
+// Key paths have "\" separators, may start with one, and are compared without regard to case; value
+// names are compared exactly, and the empty name is the key's unnamed value. Every call reads the
+// file anew. A change replaces the file atomically, keeps comments and lines that it does not
+// understand, and on failure returns false and leaves the old file whole.
+
+#include <optional>
+#include <vector>
+
+#include "platform/core/text.h"
+
+namespace harbix {
+
+struct RegistryValue {
+  CString name;
+  CString text;
+
+  bool operator==(const RegistryValue&) const = default;
+};
+
+using RegistryValues = std::vector<RegistryValue>;
+
+namespace os {
+
+/// The key's values in the file's order. Nothing when neither it nor a key below it exists.
+std::optional<RegistryValues> ReadRegistryKey(CStringView key);
+
+/// Creates the key if need be and sets the given values. Its other values stay.
+bool WriteRegistryKey(CStringView key, const RegistryValues& values);
+
+/// Drops the key with everything below it and writes it anew, in a single change.
+bool ReplaceRegistryKey(CStringView key, const RegistryValues& values);
+
+/// Drops the key with everything below it. A missing key is no failure.
+bool DeleteRegistryKey(CStringView key);
+
+}  // namespace os
+}  // namespace harbix
