@@ -1,0 +1,66 @@
+#include "engine/settings/setting_readers.h"
+
+#include <algorithm>
+
+#include "engine/settings/setting_keys.h"
+
+namespace harbix {
+namespace {
+
+int GetNumber(const CPropertySet& settings, CStringView key) {
+  return settings.GetLong(key).value_or(0);
+}
+
+std::optional<CString> GetUnlessEmpty(const CPropertySet& settings, CStringView key) {
+  auto text = settings.GetString(key);
+  if (text && text->empty()) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+bool IsSettingTrue(const CPropertySet& settings, CStringView key) {
+  const auto text = settings.GetString(key);
+  return text && EqualsNoCase(*text, u"true");
+}
+
+int GetPositiveSetting(const CPropertySet& settings, CStringView key) {
+  return std::max(GetNumber(settings, key), 1);
+}
+
+std::optional<CString> GetWelcomeFile(const CPropertySet& settings) {
+  if (!IsSettingTrue(settings, setting::SYS_WELCOME_MSG_STATE)) return std::nullopt;
+  return GetUnlessEmpty(settings, setting::SYS_WELCOME_MSG);
+}
+
+std::optional<CString> GetFixedAddress(const CPropertySet& settings) {
+  return GetUnlessEmpty(settings, setting::NET_FIX_IP_ADDRESS);
+}
+
+std::optional<CString> GetAdminEmail(const CPropertySet& settings) {
+  return GetUnlessEmpty(settings, setting::SYS_ADMIN_EMAIL);
+}
+
+int GetLoginAttempts(const CPropertySet& settings) {
+  return GetPositiveSetting(settings, setting::SYS_LOGIN_ATTEMPTS);
+}
+
+std::chrono::seconds GetIdleTimeout(const CPropertySet& settings) {
+  return std::chrono::seconds(GetPositiveSetting(settings, setting::SYS_IDLE_TIMEOUT));
+}
+
+std::chrono::seconds GetCommandTimeout(const CPropertySet& settings) {
+  return std::chrono::seconds(std::max(GetNumber(settings, setting::SYS_CMD_TIMEOUT), 0));
+}
+
+CString GetServerName(const CPropertySet& settings) {
+  return settings.GetString(setting::SYS_NAME).value_or(CString());
+}
+
+DeflateSettings GetDeflateSettings(const CPropertySet& settings) {
+  return {.level = GetNumber(settings, setting::SYS_DEFL_COMPR_LEVEL),
+          .memory_level = GetNumber(settings, setting::SYS_DEFL_MEM_LEVEL),
+          .window_bits = GetNumber(settings, setting::SYS_DEFL_WINDOW_SIZE)};
+}
+
+}  // namespace harbix

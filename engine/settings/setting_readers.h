@@ -1,0 +1,40 @@
+#pragma once
+
+// How the engine reads its settings. A key that is missing or holds nonsense is never an error.
+
+#include <chrono>
+#include <optional>
+
+#include "foundation/settings/property_set.h"
+
+namespace harbix {
+
+/// As they are configured, 0 where they are not; the compressor brings them into its ranges.
+struct DeflateSettings {
+  int level = 0;
+  int memory_level = 0;
+  int window_bits = 0;
+};
+
+/// Only "true" counts, in any letter case.
+bool IsSettingTrue(const CPropertySet& settings, CStringView key);
+
+/// For counts and ports: 1 when the setting is missing or smaller.
+int GetPositiveSetting(const CPropertySet& settings, CStringView key);
+
+/// Nothing when the setting is empty or, for the welcome file, switched off.
+std::optional<CString> GetWelcomeFile(const CPropertySet& settings);
+std::optional<CString> GetFixedAddress(const CPropertySet& settings);
+std::optional<CString> GetAdminEmail(const CPropertySet& settings);
+
+/// Both are at least 1.
+int GetLoginAttempts(const CPropertySet& settings);
+std::chrono::seconds GetIdleTimeout(const CPropertySet& settings);
+
+/// The pause after an error reply; never negative.
+std::chrono::seconds GetCommandTimeout(const CPropertySet& settings);
+
+CString GetServerName(const CPropertySet& settings);
+DeflateSettings GetDeflateSettings(const CPropertySet& settings);
+
+}  // namespace harbix

@@ -1,0 +1,22 @@
+#pragma once
+
+// Keeps a `CPropertySet` in the registry, one text value to an entry.
+
+#include "foundation/settings/property_set.h"
+
+namespace harbix {
+
+/// The subkey of the server's own settings.
+inline constexpr CStringView SETTINGS_SUBKEY = u"KVO\\Tarvel FTP\\Settings";
+
+/// The registry key that a subkey stands for: it lies below "\SOFTWARE\Apps".
+CString GetRegistryPath(CStringView subkey);
+
+/// Lays the key's values over `set`. False when the key is missing, or when a name or value of more
+/// than 4095 characters had to be left out.
+bool LoadFromRegistry(CStringView subkey, CPropertySet& set);
+
+/// Writes every entry, or none and returns false. Other values under the key stay.
+bool SaveToRegistry(CStringView subkey, const CPropertySet& set);
+
+}  // namespace harbix

@@ -1,0 +1,54 @@
+#include "foundation/util/file_finder.h"
+
+#include "foundation/util/map_path.h"
+#include "foundation/util/time_format.h"
+
+namespace harbix {
+
+bool CFileFinder::FindFile(CStringView path) {
+  CFileFinder::Close();
+  ahead_ = search_.emplace(MapPath(path)).Next();
+  if (!ahead_) {
+    search_.reset();
+    error_ = std::make_error_code(std::errc::no_such_file_or_directory);
+    return false;
+  }
+  error_.clear();
+  return true;
+}
+
+bool CFileFinder::FindNextFile() {
+  if (!search_ || !ahead_) return false;
+  current_ = std::move(*ahead_);
+  ahead_ = search_->Next();
+  return ahead_.has_value();
+}
+
+void CFileFinder::Close() {
+  search_.reset();
+  current_ = {};
+  ahead_.reset();
+}
+
+bool CFileFinder::IsDots() const {
+  return IsDirectory() && (current_.name == u"." || current_.name == u"..");
+}
+
+std::optional<CTime> CFileFinder::GetLastWriteTime() const {
+  return Report(current_.times.last_write);
+}
+
+std::optional<CTime> CFileFinder::GetCreationTime() const {
+  return Report(current_.times.creation);
+}
+
+std::optional<CTime> CFileFinder::GetLastAccessTime() const {
+  return Report(current_.times.last_access);
+}
+
+std::optional<CTime> CFileFinder::Report(CTime time) const {
+  if (!search_) return std::nullopt;
+  return IsSaneFileTime(time) ? time : CTime();
+}
+
+}  // namespace harbix

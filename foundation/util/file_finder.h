@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <system_error>
+
+#include "platform/core/clock.h"
+#include "platform/core/file_system.h"
+#include "platform/core/text.h"
+
+namespace harbix {
+
+/// Walks the entries that match a path, reading one ahead so that each step can say whether it was
+/// the last:
+///
+///     for (bool more = finder.FindFile(u"\\Windows\\*"); more;) {
+///       more = finder.FindNextFile();
+///       Use(finder.GetFileName());
+///     }
+///
+/// Without an open search every question gets false, zero or nothing. One thread at a time.
+class CFileFinder {
+ public:
+  virtual ~CFileFinder() = default;
+
+  /// Ends any earlier search and starts one; the last component may hold `*` and `?`. False when
+  /// nothing matches. No entry is current until `FindNextFile`.
+  virtual bool FindFile(CStringView path);
+
+  /// Searches the whole root directory.
+  bool FindFile() { return FindFile(u"\\*.*"); }
+
+  /// Makes the next entry current and says whether another one follows it.
+  virtual bool FindNextFile();
+
+  virtual void Close();
+
+  /// Why the last `FindFile` failed.
+  virtual std::error_code GetError() const { return error_; }
+
+  virtual CString GetFileName() const { return current_.name; }
+  virtual uint64_t GetLength() const { return current_.size; }
+  uint32_t GetAttributes() const { return current_.attributes; }
+
+  virtual bool IsDirectory() const { return Has(ATTRIBUTE_DIRECTORY); }
+  virtual bool IsReadOnly() const { return Has(ATTRIBUTE_READ_ONLY); }
+  virtual bool IsTemporary() const { return Has(ATTRIBUTE_TEMPORARY); }
+  virtual bool IsCompressed() const { return Has(ATTRIBUTE_COMPRESSED); }
+  virtual bool IsSystem() const { return Has(ATTRIBUTE_SYSTEM); }
+  virtual bool IsArchived() const { return Has(ATTRIBUTE_ARCHIVE); }
+  virtual bool IsHidden() const { return Has(ATTRIBUTE_HIDDEN); }
+  virtual bool IsDots() const;
+
+  /// A time that `IsSaneFileTime` refuses is reported as 0.
+  virtual std::optional<CTime> GetLastWriteTime() const;
+  std::optional<CTime> GetCreationTime() const;
+  std::optional<CTime> GetLastAccessTime() const;
+
+ private:
+  bool Has(FileAttribute attribute) const { return (current_.attributes & attribute) != 0; }
+  std::optional<CTime> Report(CTime time) const;
+
+  std::optional<CDirectorySearch> search_;
+  DirectoryEntry current_;
+  std::optional<DirectoryEntry> ahead_;
+  std::error_code error_;
+};
+
+}  // namespace harbix
