@@ -1,0 +1,69 @@
+#include "app/certificates/cert_subject.h"
+
+namespace harbix {
+namespace {
+
+bool IsValidRequiredField(std::string_view text, size_t width) {
+  return text.size() <= width && IsValidSubjectText(text);
+}
+
+bool IsValidOptionalField(std::string_view text) {
+  return text.empty() || IsValidRequiredField(text, MAX_SUBJECT_TEXT);
+}
+
+bool IsContinuationByte(char byte) {
+  constexpr int MARKER_MASK = 0xC0;
+  constexpr int MARKER = 0x80;
+  return (byte & MARKER_MASK) == MARKER;
+}
+
+}  // namespace
+
+bool IsValidSubjectText(std::string_view text) {
+  return text.find_first_of(SUBJECT_FORBIDDEN_CHARACTERS) == std::string_view::npos &&
+         text.find_first_not_of(" .") != std::string_view::npos;
+}
+
+bool IsValidCommonName(std::string_view text) {
+  return IsValidRequiredField(text, MAX_SUBJECT_TEXT);
+}
+
+bool IsValidStateOrProvince(std::string_view text) {
+  return IsValidRequiredField(text, MAX_SUBJECT_TEXT);
+}
+
+bool IsValidCountry(std::string_view text) {
+  return IsValidRequiredField(text, MAX_COUNTRY_TEXT);
+}
+
+bool IsValidLocality(std::string_view text) {
+  return IsValidOptionalField(text);
+}
+
+bool IsValidEmailAddress(std::string_view text) {
+  return IsValidOptionalField(text);
+}
+
+bool IsValidOrganization(std::string_view text) {
+  return IsValidOptionalField(text);
+}
+
+bool IsValidOrganizationalUnit(std::string_view text) {
+  return IsValidOptionalField(text);
+}
+
+bool IsValidSubject(const CertSubject& subject) {
+  return IsValidOrganization(subject.organization) &&
+         IsValidOrganizationalUnit(subject.organizational_unit) &&
+         IsValidCountry(subject.country) && IsValidCommonName(subject.common_name) &&
+         IsValidStateOrProvince(subject.state_or_province) &&
+         IsValidEmailAddress(subject.email_address) && IsValidLocality(subject.locality);
+}
+
+std::string CutSubjectText(std::string_view text, size_t width) {
+  if (text.size() <= width) return std::string(text);
+  while (width > 0 && IsContinuationByte(text[width])) --width;
+  return std::string(text.substr(0, width));
+}
+
+}  // namespace harbix

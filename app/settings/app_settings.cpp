@@ -1,0 +1,110 @@
+#include "app/settings/app_settings.h"
+
+#include <utility>
+
+#include "engine/settings/default_settings.h"
+#include "foundation/settings/registry_store.h"
+#include "foundation/util/path.h"
+#include "platform/core/home.h"
+#include "platform/core/secrets.h"
+
+namespace harbix {
+namespace {
+
+constexpr CStringView TRUE_TEXT = u"true";
+constexpr CStringView FALSE_TEXT = u"false";
+
+constexpr CStringView WELCOME_FILE_NAME = u"Welcome.txt";
+constexpr CStringView USER_FILE_NAME = u"TarvelFTP.dat";
+
+/// The settings that the engine does not know, and those where we differ from its default.
+constexpr struct {
+  CStringView key;
+  CStringView value;
+} APPLICATION_DEFAULTS[] = {
+    {setting::SYS_WELCOME_MSG_STATE, TRUE_TEXT}, {setting::NET_MAX_CONNECTION, u"16"},
+    {setting::SYS_ANON_STATE, TRUE_TEXT},        {setting::ANON_WRITE, TRUE_TEXT},
+    {setting::ANON_OVERWRITE, TRUE_TEXT},        {setting::ANON_DELETE, TRUE_TEXT},
+    {setting::ANON_RENAME, TRUE_TEXT},           {setting::POWER_SAVE_OPT, u"0"},
+    {setting::SYS_DEFLATE_STATE, FALSE_TEXT},    {setting::SYS_DEFL_MEM_LEVEL, u"2"},
+};
+
+CAppSettings* current_settings = nullptr;
+
+void WriteApplicationDefaults(CPropertySet& store) {
+  const CString root = os::GetPersonalFolder() + PATH_SEPARATOR;
+  store.SetString(setting::SYS_ROOT_FOLDER, root);
+  store.SetString(setting::SYS_WELCOME_MSG, root + CString(WELCOME_FILE_NAME));
+  for (const auto& [key, value] : APPLICATION_DEFAULTS) store.SetString(key, value);
+}
+
+bool ProtectClearPassPhrase() {
+  const CString stored = GetStringSetting(setting::SSL_PASS_PHRASE);
+  return os::IsProtectedSecret(stored) || SetPassPhrase(stored);
+}
+
+}  // namespace
+
+CAppSettings::CAppSettings() : previous_(std::exchange(current_settings, this)) {}
+
+CAppSettings::~CAppSettings() {
+  current_settings = previous_;
+}
+
+bool CAppSettings::Load() {
+  WriteDefaultSettings(store_);
+  WriteApplicationDefaults(store_);
+
+  const std::optional<CString> library = os::LocateCoreLibrary();
+  if (!library) return false;
+  const CString library_folder = library->substr(0, library->rfind(PATH_SEPARATOR) + 1);
+  store_.SetString(setting::PASSWORD_FILE, library_folder + CString(USER_FILE_NAME));
+
+  LoadFromRegistry(SETTINGS_SUBKEY, store_);  // A new device has no key yet.
+  store_.SetString(setting::NET_PORT_STATE, TRUE_TEXT);
+  return true;
+}
+
+CPropertySet& GetSettingsStore() {
+  return current_settings->GetStore();
+}
+
+CString GetStringSetting(CStringView key) {
+  return GetSettingsStore().GetString(key).value_or(CString());
+}
+
+void SetStringSetting(CStringView key, CStringView text) {
+  GetSettingsStore().SetString(key, text);
+}
+
+int32_t GetIntSetting(CStringView key) {
+  return GetSettingsStore().GetLong(key).value_or(0);
+}
+
+void SetIntSetting(CStringView key, int32_t value) {
+  GetSettingsStore().SetLong(key, value);
+}
+
+bool GetBoolSetting(CStringView key) {
+  return GetStringSetting(key) == TRUE_TEXT;
+}
+
+void SetBoolSetting(CStringView key, bool value) {
+  SetStringSetting(key, value ? TRUE_TEXT : FALSE_TEXT);
+}
+
+std::optional<CString> GetPassPhrase() {
+  return os::RevealSecret(GetStringSetting(setting::SSL_PASS_PHRASE));
+}
+
+bool SetPassPhrase(CStringView phrase) {
+  const std::optional<CString> stored = phrase.empty() ? CString() : os::ProtectSecret(phrase);
+  if (stored) SetStringSetting(setting::SSL_PASS_PHRASE, *stored);
+  return stored.has_value();
+}
+
+bool SaveSettings() {
+  return ProtectClearPassPhrase() && SaveToRegistry(SETTINGS_SUBKEY, GetSettingsStore());
+}
+
+}  // namespace harbix

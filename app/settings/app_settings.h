@@ -1,0 +1,62 @@
+#pragma once
+
+// The program's master copy of its settings. The service works on a copy of its own, taken at each
+// start. User-interface thread only.
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/settings/setting_keys.h"
+#include "foundation/settings/property_set.h"
+
+namespace harbix {
+
+/// The values of "PowerSaveOpt".
+enum class PowerSaveScheme : int32_t { Standard = 0, KeepAliveForUsers = 1, AlwaysOn = 2 };
+
+/// Holds the store that the functions below work on; they need one to exist. The application
+/// object has one for its whole life, and a test can make its own. The newest one counts.
+class CAppSettings {
+ public:
+  CAppSettings();
+  CAppSettings(const CAppSettings&) = delete;
+  CAppSettings& operator=(const CAppSettings&) = delete;
+  ~CAppSettings();
+
+  /// Lays the engine's defaults, the application's defaults and the registry over each other.
+  /// False only when the device has no core library, beside which the user file belongs.
+  bool Load();
+
+  CPropertySet& GetStore() { return store_; }
+
+ private:
+  CPropertySet store_;
+  CAppSettings* previous_;
+};
+
+CPropertySet& GetSettingsStore();
+
+/// Empty for a missing key.
+CString GetStringSetting(CStringView key);
+void SetStringSetting(CStringView key, CStringView text);
+
+/// 0 for a key that is missing or holds no number.
+int32_t GetIntSetting(CStringView key);
+void SetIntSetting(CStringView key, int32_t value);
+
+/// Only "true", in lower case, is true.
+bool GetBoolSetting(CStringView key);
+void SetBoolSetting(CStringView key, bool value);
+
+/// The pass phrase of the TLS key, in the clear. Nothing when its protected form cannot be opened,
+/// for instance because the home's key was lost; that form stays stored until another is set.
+std::optional<CString> GetPassPhrase();
+
+/// False, with the setting unchanged, when the phrase cannot be protected.
+[[nodiscard]] bool SetPassPhrase(CStringView phrase);
+
+/// Writes the whole store to the registry, or nothing and returns false. A secret that was read
+/// in the clear is written in its protected form.
+[[nodiscard]] bool SaveSettings();
+
+}  // namespace harbix

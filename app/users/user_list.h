@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "app/users/user_record.h"
+
+namespace harbix {
+
+/// The named users, in the order of the file that the setting "PasswordFile" names. Names need be
+/// neither unique nor filled in. The application owns the list; user-interface thread only.
+class CUserList {
+ public:
+  /// Replaces the list by what the file holds. False when the file is missing or damaged; the
+  /// records before the damage are kept.
+  bool LoadUsers();
+
+  /// False when the file could not be replaced; it is then as it was.
+  bool SaveUsers() const;
+
+  std::vector<UserRecord>& GetUsers() { return users_; }
+  const std::vector<UserRecord>& GetUsers() const { return users_; }
+
+  /// The rights of the first user with exactly this name, provided that the password is theirs.
+  std::optional<uint32_t> CheckLogin(CStringView name, CStringView password) const;
+
+ private:
+  std::vector<UserRecord> users_;
+};
+
+}  // namespace harbix
