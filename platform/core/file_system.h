@@ -4,7 +4,11 @@
 //
 // An entry directly in the device's root may be a link to a host folder: a storage card. Deeper
 // down, links, pipes and device nodes do not exist: they are never found, followed or replaced.
-// Paths may be relative (to the root) and may end with a separator.
+// Neither does an entry with a "\" in its host name, since no device path could name it.
+//
+// Paths may be relative (to the root) and may end with a separator. One with a component that is
+// "." or "..", or that holds "/" or NUL, names nothing. Nothing is made, removed or renamed in a
+// read-only directory.
 
 #include <cstdint>
 #include <memory>
@@ -47,6 +51,7 @@ class CDirectorySearch {
   explicit CDirectorySearch(CStringView pattern);
   ~CDirectorySearch();
 
+  /// Throws `CFileException` when the directory cannot be read to its end; never at the first call.
   std::optional<DirectoryEntry> Next();
 
  private:

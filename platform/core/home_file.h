@@ -1,0 +1,24 @@
+#pragma once
+
+// The private files beside the device folder, for the platform's own use. Failures throw
+// `CFileException`.
+
+#include <optional>
+#include <string>
+
+#include "platform/core/bytes.h"
+#include "platform/core/descriptor.h"
+
+namespace harbix::os {
+
+/// Nothing only when the file does not exist: one that cannot be read must not pass for a new one.
+std::optional<std::string> ReadHomeFile(const std::string& name);
+
+/// Replaces the file atomically by one that only the owner may read.
+void WriteHomeFile(const std::string& name, Bytes contents);
+
+/// Keeps other threads and processes from locking the home until the result is closed. Hold it from
+/// reading a file to writing it back.
+[[nodiscard]] CDescriptor LockHome();
+
+}  // namespace harbix::os
