@@ -25,7 +25,8 @@ class CArchive {
   size_t GetRemaining() const;
 
   /// Exchanges each field in turn. An integer takes its own width, a time 32 bits, and a text is a
-  /// marker, a length and UTF-16 code units; unmarked code-page text can be loaded too.
+  /// marker, a length and UTF-16 code units; unmarked code-page text can be loaded too. An array
+  /// is its elements, without a count.
   template <typename... Fields>
   void Exchange(Fields&... fields) {
     (ExchangeField(fields), ...);
@@ -44,6 +45,10 @@ class CArchive {
   template <std::integral T>
   void ExchangeField(T& value) {
     value = static_cast<T>(ExchangeBits(static_cast<uint64_t>(value), sizeof(T)));
+  }
+  template <typename T, size_t N>
+  void ExchangeField(T (&elements)[N]) {
+    for (T& element : elements) ExchangeField(element);
   }
   void ExchangeField(CTime& time);
   void ExchangeField(CString& text);
