@@ -1,0 +1,22 @@
+#pragma once
+
+// Certificates and keys in PEM files. The paths are the device's, which the TLS library cannot open
+// by itself.
+
+#include <vector>
+
+#include "foundation/net/openssl_ptr.h"
+#include "platform/core/text.h"
+
+namespace harbix {
+
+/// The file's contents as the library reads them. Null when it cannot be read or is absurdly large.
+BioPtr OpenPemFile(CStringView path);
+
+/// Every certificate of the file, in order. None when the file is missing or one is damaged.
+std::vector<CertificatePtr> LoadCertificates(CStringView path);
+
+/// Null when there is no key or the pass phrase is wrong. Never asks at the terminal.
+KeyPtr LoadPrivateKey(CStringView path, CStringView pass_phrase);
+
+}  // namespace harbix

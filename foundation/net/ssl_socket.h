@@ -1,0 +1,108 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "foundation/net/secure_socket.h"
+#include "foundation/net/tls_session.h"
+#include "platform/core/clock.h"
+
+namespace harbix {
+
+/// A socket on which TLS can be switched on and off. Its owner sends and receives plain data and
+/// sees the same events as on a plain socket; none come during a handshake or while TLS is ending.
+///
+/// The polling thread drives the handshake (90 seconds at most) and the exchange of close
+/// notifications (60 seconds). After `OnTlsClose` or `OnTlsError` the connection goes on in clear
+/// text, unless the owner has refused that.
+///
+/// The connection counts as ended in order after the peer's close notification, whatever follows,
+/// and after a plain close between two records.
+class CSslSocket : public CSecureSocket {
+ public:
+  /// On a socket that is still connecting, the handshake starts once it has connected.
+  bool SetTlsMode(TlsMode mode) override;
+
+  /// From now on this connection moves no byte outside TLS: a TLS error breaks it, and a clean end
+  /// of TLS shuts it down.
+  void RefuseClearText();
+
+  /// Whether the handshake is over and TLS has not begun to end.
+  bool IsTlsEstablished() const;
+
+  /// Whether the peers of the two sockets are the same as far as their certificates can tell.
+  CertificateMatch ComparePeerCertificate(const CSslSocket& other) const;
+
+ protected:
+  bool IsTlsActive() const override;
+  int DoGetTlsInfoA() const override { return 0; }
+  int DoGetTlsInfoB() const override { return 0; }
+  int DoGetMaxChunk() const override { return SSL3_RT_MAX_PLAIN_LENGTH; }
+
+  void Reset() override;
+  bool DoAccept(CSocketEx& connection) override;
+  int DoSend(Bytes data) override;
+  int DoReceive(MutableBytes buffer) override;
+  void DoShutDown() override;
+  void DoClose() override;
+  bool DoIsFlushed() override;
+  void DoSetReceiveNotify(bool notify) override;
+  void DoSetSendNotify(bool notify) override;
+  void DoResumeReceive() override;
+  void DoResumeSend() override;
+
+  void DispatchAccept() override;
+  void DispatchConnect(bool connected) override;
+  void DispatchSend() override;
+  void DispatchReceive() override;
+  void DispatchClose(Ending ending) override;
+
+ private:
+  enum class Phase { Handshake, Traffic, Closing };
+
+  bool IsInPhase(Phase phase) const { return tls_ != nullptr && phase_ == phase; }
+  void EnterPhase(Phase phase);
+
+  // Starting and ending, in ssl_socket_phases.cpp.
+  bool StartTls(TlsMode mode);
+  void StopTls();
+  bool InitSsl(TlsMode mode);
+  void FreeSsl(TlsState state);
+  void HandleTlsStart();
+  void HandleTlsClose();
+  void HandleTlsError();
+  void AdvanceHandshake();
+  void AdvanceClosing();
+
+  /// Fails TLS when the phase has lasted too long; otherwise has the next tick look again.
+  bool CheckTimeLimit(std::chrono::seconds limit);
+  void StirRandom() const;
+
+  // Moving bytes. Any of these may end TLS or the connection, and leave `tls_` null.
+
+  /// Does what the library asked for with `result`. True when it is worth calling again.
+  bool Serve(TlsResult result, int& pumps_left);
+
+  /// True when no encrypted output is left.
+  bool PumpOut();
+
+  /// True when encrypted input arrived.
+  bool PumpIn();
+
+  void ReportSend();
+  void ReportReceive();
+
+  static constexpr int MAX_PUMPS_PER_CALL = 16;
+
+  std::unique_ptr<CTlsSession> tls_;
+  Phase phase_ = Phase::Handshake;
+  CTime phase_start_;
+  bool receive_wanted_ = false;  ///< The owner's wishes; the slot's belong to the pumps.
+  bool send_wanted_ = false;
+  bool clear_text_refused_ = false;
+  bool shut_down_wanted_ = false;
+  bool peer_notified_ = false;
+  std::vector<uint8_t> clear_input_;  ///< Arrived in one piece with the end of TLS.
+};
+
+}  // namespace harbix

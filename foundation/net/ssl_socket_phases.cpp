@@ -1,0 +1,186 @@
+// How TLS begins and ends on a socket.
+
+#include <cstdlib>
+
+#include <openssl/rand.h>
+
+#include "foundation/net/ssl_socket.h"
+
+namespace harbix {
+namespace {
+
+constexpr std::chrono::seconds HANDSHAKE_TIME_LIMIT{90};
+constexpr std::chrono::seconds CLOSING_TIME_LIMIT{60};
+
+}  // namespace
+
+bool CSslSocket::SetTlsMode(TlsMode mode) {
+  const COperation operation(*this);
+  if (!HasSlot()) return false;
+  if (IsListening()) {
+    SetTls(mode, TlsState::None);
+    return true;
+  }
+  if (mode != TlsMode::None) return StartTls(mode);
+  StopTls();
+  return true;
+}
+
+bool CSslSocket::DoAccept(CSocketEx& connection) {
+  if (!CSecureSocket::DoAccept(connection)) return false;
+  if (!IsTlsActive()) return true;
+  auto* secure = dynamic_cast<CSslSocket*>(&connection);
+  if (secure != nullptr && secure->StartTls(GetTlsMode())) return true;
+  connection.Close();
+  return false;
+}
+
+void CSslSocket::DoShutDown() {
+  if (!tls_) return CSecureSocket::DoShutDown();
+  // Our side stays open until the close notification has gone out.
+  shut_down_wanted_ = true;
+  if (phase_ == Phase::Closing) return AdvanceClosing();
+  StopTls();
+}
+
+void CSslSocket::DoClose() {
+  if (IsInPhase(Phase::Traffic) && tls_->SendCloseNotification()) {
+    const Bytes output = tls_->GetOutput();
+    if (!output.empty()) GetSlot().handle.Send(output);
+  }
+  FreeSsl(TlsState::None);
+  CSecureSocket::DoClose();
+}
+
+void CSslSocket::DispatchAccept() {
+  CSecureSocket::DispatchAccept();
+  StirRandom();
+}
+
+void CSslSocket::DispatchConnect(bool connected) {
+  CSecureSocket::DispatchConnect(connected);
+  if (tls_ && connected) HandleTlsStart();
+  StirRandom();
+}
+
+void CSslSocket::DispatchClose(Ending ending) {
+  if (!IsOpen()) return;
+  if (tls_) {
+    if (phase_ == Phase::Handshake || tls_->IsInsideRecord()) ending = Ending::Broken;
+    if (phase_ == Phase::Closing) {
+      OnTlsClose();
+      FreeSsl(TlsState::None);
+    } else {
+      OnTlsError();
+      FreeSsl(TlsState::Failed);
+    }
+  }
+  CSecureSocket::DispatchClose(peer_notified_ ? Ending::InOrder : ending);
+}
+
+void CSslSocket::EnterPhase(Phase phase) {
+  phase_ = phase;
+  phase_start_ = CTime::Now();
+}
+
+bool CSslSocket::StartTls(TlsMode mode) {
+  if (tls_ || !InitSsl(mode)) return false;
+  if (IsInState(SocketState::Connected)) HandleTlsStart();
+  return true;
+}
+
+void CSslSocket::StopTls() {
+  if (!tls_ || phase_ == Phase::Closing) return;
+  if (phase_ == Phase::Handshake || !tls_->SendCloseNotification()) return HandleTlsError();
+  EnterPhase(Phase::Closing);
+  AdvanceClosing();
+}
+
+bool CSslSocket::InitSsl(TlsMode mode) {
+  tls_ = CTlsSession::Create(mode, GetPeerCertificateMode());
+  if (!tls_) return false;
+  SetTls(mode, TlsState::None);
+  EnterPhase(Phase::Handshake);
+  receive_wanted_ = send_wanted_ = true;
+  peer_notified_ = false;
+  clear_input_.clear();
+  return true;
+}
+
+void CSslSocket::FreeSsl(TlsState state) {
+  tls_.reset();
+  SetTls(TlsMode::None, state);
+}
+
+void CSslSocket::HandleTlsStart() {
+  OnTlsStart();
+  SetTls(GetTlsMode(), TlsState::Started);
+  EnterPhase(Phase::Handshake);
+  GetSlot().read = GetSlot().write = Wish::WhenReady;
+}
+
+void CSslSocket::HandleTlsClose() {
+  OnTlsClose();
+  if (!clear_text_refused_) clear_input_ = tls_->TakeUnreadInput();
+  FreeSsl(TlsState::None);
+  if (clear_text_refused_) return CSecureSocket::DoShutDown();
+
+  // In clear text the notifications say nothing about how the connection ends.
+  peer_notified_ = false;
+  receive_wanted_ = true;
+  CSecureSocket::DoResumeSend();
+  CSecureSocket::DoResumeReceive();
+}
+
+void CSslSocket::HandleTlsError() {
+  if (IsOpen()) PumpOut();  // The alert tells the peer what went wrong.
+  if (!tls_) return;
+  OnTlsError();
+  FreeSsl(TlsState::Failed);
+  StirRandom();
+  if (clear_text_refused_ || shut_down_wanted_) return DispatchClose(Ending::Broken);
+  SetSendNotify(true);
+  SetReceiveNotify(true);
+}
+
+void CSslSocket::AdvanceHandshake() {
+  if (!CheckTimeLimit(HANDSHAKE_TIME_LIMIT)) return;
+  int pumps_left = MAX_PUMPS_PER_CALL;
+  for (TlsResult result; (result = tls_->Handshake()) != TlsResult::Done;) {
+    if (!Serve(result, pumps_left)) return;
+  }
+
+  EnterPhase(Phase::Traffic);
+  GetSlot().read = Wish::WhenReady;
+  if (PumpOut()) ReportSend();
+  if (tls_ && tls_->HasInput()) ReportReceive();
+}
+
+void CSslSocket::AdvanceClosing() {
+  if (!CheckTimeLimit(CLOSING_TIME_LIMIT) || !PumpOut()) return;
+  if (shut_down_wanted_) return CSecureSocket::DoShutDown();
+
+  int pumps_left = MAX_PUMPS_PER_CALL;
+  for (TlsResult result; (result = tls_->AwaitCloseNotification()) != TlsResult::Done;) {
+    if (!Serve(result, pumps_left)) return;
+  }
+  peer_notified_ = true;
+  HandleTlsClose();
+}
+
+bool CSslSocket::CheckTimeLimit(std::chrono::seconds limit) {
+  if (CTime::Now() - phase_start_ >= limit) {
+    HandleTlsError();
+    return false;
+  }
+  CSecureSocket::DoSetSendNotify(true);
+  return true;
+}
+
+void CSslSocket::StirRandom() const {
+  const int64_t noise[] = {std::rand(), reinterpret_cast<intptr_t>(this),
+                           CTime::Now().GetSeconds()};
+  RAND_add(noise, sizeof noise, 0);
+}
+
+}  // namespace harbix
