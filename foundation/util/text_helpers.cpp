@@ -4,6 +4,10 @@
 
 namespace harbix {
 
+void DropFront(CStringView& text, size_t count) {
+  text.remove_prefix(std::min(count, text.size()));
+}
+
 std::optional<size_t> TrimLeftSet(CString& text, CStringView set) {
   text.erase(0, text.find_first_not_of(set));
   const size_t next = text.find_first_of(set);
@@ -37,8 +41,7 @@ CString AbbreviatePath(CStringView text, size_t max_length, CStringView separato
 
   while (text.size() > max_length) {
     const size_t next = text.find(separator, 1);
-    const size_t cut = std::max(next == CStringView::npos ? 0 : next, ELLIPSIS.size());
-    text.remove_prefix(std::min(cut, text.size()));
+    DropFront(text, std::max(next == CStringView::npos ? 0 : next, ELLIPSIS.size()));
   }
   return CString(ELLIPSIS).append(text);
 }

@@ -8,6 +8,9 @@
 
 namespace harbix {
 
+/// Drops the first `count` characters, or all that there are.
+void DropFront(CStringView& text, size_t count);
+
 /// Drops the leading characters that are in `set`, and says where the next such character stands
 /// in what is left.
 std::optional<size_t> TrimLeftSet(CString& text, CStringView set);
