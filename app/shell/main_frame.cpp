@@ -1,0 +1,67 @@
+#include "app/shell/main_frame.h"
+
+#include <QCloseEvent>
+
+#include "platform/ui/tray_icon.h"
+#include "ui_main_frame.h"
+
+namespace harbix {
+
+CMainFrame::CMainFrame()
+    : form_(std::make_unique<Ui::MainFrame>()), status_view_(new CStatusView(this)) {
+  form_->setupUi(this);
+  setWindowTitle(QGuiApplication::applicationDisplayName());
+  setCentralWidget(status_view_);
+  connect(form_->hide_window, &QAction::triggered, this, &CMainFrame::OnHideWindow);
+  connect(form_->server_menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::SetHandler(Command command, std::function<void()> run,
+                            std::function<bool()> is_enabled) {
+  QAction* action = GetAction(command);
+  connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+    run();
+    UpdateCommands();
+  });
+  if (is_enabled) rules_.push_back({action, std::move(is_enabled)});
+  UpdateCommands();
+}
+
+void CMainFrame::OnHideWindow() {
+  HideToTray(*this);
+}
+
+void CMainFrame::OnTrayNotify() {
+  RestoreFromTray(*this);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  event->accept();
+  GetAction(Command::Exit)->trigger();
+}
+
+QAction* CMainFrame::GetAction(Command command) const {
+  switch (command) {
+    case Command::Start:
+      return form_->start;
+    case Command::Stop:
+      return form_->stop;
+    case Command::Refuse:
+      return form_->refuse;
+    case Command::Settings:
+      return form_->settings;
+    case Command::About:
+      return form_->about;
+    case Command::Exit:
+      break;
+  }
+  return form_->exit;
+}
+
+void CMainFrame::UpdateCommands() {
+  for (const auto& [action, is_enabled] : rules_) action->setEnabled(is_enabled());
+}
+
+}  // namespace harbix

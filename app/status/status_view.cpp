@@ -1,0 +1,145 @@
+#include "app/status/status_view.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/res/program_icons.h"
+#include "foundation/util/numbers.h"
+#include "platform/core/format.h"
+#include "platform/core/host_names.h"
+#include "platform/ui/qt_text.h"
+#include "ui_status_view.h"
+
+namespace harbix {
+namespace {
+
+using namespace std::chrono_literals;
+
+enum Column { COLUMN_USER, COLUMN_TIME, COLUMN_FILES, COLUMN_COMMAND, COLUMN_COUNT };
+
+struct ColumnLayout {
+  const char* heading;
+  int width;  ///< In pixels, unless the heading needs more.
+  Qt::AlignmentFlag alignment;
+};
+
+constexpr std::array<ColumnLayout, COLUMN_COUNT> COLUMNS = {{
+    {"User", 85, Qt::AlignLeft},
+    {"Time", 40, Qt::AlignRight},
+    {"Up/Dl", 45, Qt::AlignRight},
+    {"Cmd", 160, Qt::AlignLeft},
+}};
+
+/// Clients choose the length of their lines, and laying out a long one would hold the server up.
+constexpr size_t MAX_CELL_LENGTH = 255;
+
+void AlignCells(QTreeWidgetItem& item) {
+  for (int column = 0; column < COLUMN_COUNT; ++column) {
+    item.setTextAlignment(column, COLUMNS[column].alignment | Qt::AlignVCenter);
+  }
+}
+
+void InsertColumns(QTreeWidget& list) {
+  for (int column = 0; column < COLUMN_COUNT; ++column) {
+    list.headerItem()->setText(column, COLUMNS[column].heading);
+  }
+  AlignCells(*list.headerItem());
+  for (int column = 0; column < COLUMN_COUNT; ++column) {
+    list.setColumnWidth(column,
+                        std::max(COLUMNS[column].width, list.header()->sectionSizeHint(column)));
+  }
+}
+
+// Labels and list items compare a new text with the old one themselves.
+
+void SetField(QLabel* field, CStringView text) {
+  field->setText(ToQString(text));
+}
+
+void SetCell(QTreeWidgetItem& item, Column column, CStringView text) {
+  item.setText(column, ToQString(text.substr(0, MAX_CELL_LENGTH)));
+}
+
+/// Zero if the clock has been set back behind `start`.
+std::chrono::seconds TimeSince(CTime start) {
+  return std::max(CTime::Now() - start, 0s);
+}
+
+CString FormatPair(int64_t first, int64_t second) {
+  return Format("{}/{}", first, second);
+}
+
+CStringView MaskPassword(CStringView line) {
+  constexpr CStringView PASS = u"PASS";
+  return EqualsNoCase(line.substr(0, PASS.size()), PASS) ? u"PASS *" : line;
+}
+
+}  // namespace
+
+CStatusView::CStatusView(QWidget* parent)
+    : QWidget(parent),
+      form_(std::make_unique<Ui::StatusView>()),
+      plain_icon_(LoadIcon(ProgramIcon::Page)),
+      secure_icon_(LoadIcon(ProgramIcon::Padlock)) {
+  form_->setupUi(this);
+  InsertColumns(*form_->session_list);
+}
+
+CStatusView::~CStatusView() = default;
+
+void CStatusView::OnInitialUpdate(int port) {
+  const std::optional<CString> host = os::GetHostName();
+  if (!host) return;
+  const std::vector<uint32_t> addresses = os::LookUpHost(*host);
+  if (addresses.empty()) return;
+  form_->activity->setTitle(
+      ToQString(Format("Activity - {}:{}", os::AddressToText(addresses.front()), port)));
+}
+
+void CStatusView::SetRow(int row, const SessionRow& session) {
+  QTreeWidgetItem* item = form_->session_list->topLevelItem(row);
+  if (item == nullptr) {
+    item = new QTreeWidgetItem(form_->session_list);
+    AlignCells(*item);
+  }
+  SetCell(*item, COLUMN_USER, session.user);
+  SetCell(*item, COLUMN_TIME, Format("{}", TimeSince(session.start_time) / 1min));
+  SetCell(*item, COLUMN_FILES, FormatPair(session.files_uploaded, session.files_downloaded));
+  SetCell(*item, COLUMN_COMMAND, MaskPassword(session.command_line));
+
+  const QIcon& icon = session.secure ? secure_icon_ : plain_icon_;
+  if (item->icon(COLUMN_USER).cacheKey() != icon.cacheKey()) item->setIcon(COLUMN_USER, icon);
+}
+
+void CStatusView::DeleteRows(int first, int last) {
+  const int count = form_->session_list->topLevelItemCount();
+  const int end = last == ALL ? count : std::min(last, count);
+  for (int row = end - 1; row >= std::max(first, 0); --row) {
+    delete form_->session_list->takeTopLevelItem(row);
+  }
+}
+
+void CStatusView::SetUptime(CTime start) {
+  const std::chrono::seconds span = TimeSince(start);
+  SetField(form_->uptime, Format("{} {:02}:{:02}:{:02}", span / 24h, span % 24h / 1h,
+                                 span % 1h / 1min, span % 1min / 1s));
+}
+
+void CStatusView::SetStateText(CStringView text) {
+  SetField(form_->uptime, text);
+}
+
+void CStatusView::SetSessions(int64_t current, int64_t total) {
+  SetField(form_->sessions, FormatPair(current, total));
+}
+
+void CStatusView::SetTraffic(uint64_t bytes_sent, uint64_t bytes_received) {
+  SetField(form_->sent, FormatMegabytes(bytes_sent, /*with_fraction=*/true));
+  SetField(form_->received, FormatMegabytes(bytes_received, /*with_fraction=*/true));
+}
+
+void CStatusView::SetTransfers(int64_t files_up, int64_t files_down) {
+  SetField(form_->transfers, FormatPair(files_up, files_down));
+}
+
+}  // namespace harbix

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <QIcon>
+#include <QWidget>
+
+#include "platform/core/clock.h"
+#include "platform/core/text.h"
+
+namespace Ui {
+class StatusView;
+}
+
+namespace harbix {
+
+/// What the list shows of one session.
+struct SessionRow {
+  CString user;  ///< The user's name, or the identity that an anonymous user gave.
+  CTime start_time;
+  int64_t files_uploaded = 0;
+  int64_t files_downloaded = 0;
+  CString command_line;
+  bool secure = false;
+};
+
+/// The main window's form: the server's counters and a row for each client. It knows nothing of the
+/// server and shows what it was last given, always as plain text; a value that did not change
+/// causes no painting. User-interface thread only.
+class CStatusView : public QWidget {
+ public:
+  /// For `DeleteRows`: no limit on that side.
+  static constexpr int ALL = -1;
+
+  explicit CStatusView(QWidget* parent = nullptr);
+  ~CStatusView() override;
+
+  /// Puts the device's address and `port` into the title, if the host name can be looked up.
+  void OnInitialUpdate(int port);
+
+  /// Writes a row, or adds one when `row` is beyond the last. A PASS line is shown masked.
+  void SetRow(int row, const SessionRow& session);
+
+  /// Removes the rows from `first` up to, but without, `last`.
+  void DeleteRows(int first, int last);
+
+  void SetUptime(CTime start);
+
+  /// Shows `text` in place of the uptime.
+  void SetStateText(CStringView text);
+
+  void SetSessions(int64_t current, int64_t total);
+  void SetTraffic(uint64_t bytes_sent, uint64_t bytes_received);
+  void SetTransfers(int64_t files_up, int64_t files_down);
+
+ private:
+  std::unique_ptr<Ui::StatusView> form_;
+  QIcon plain_icon_;
+  QIcon secure_icon_;
+};
+
+}  // namespace harbix

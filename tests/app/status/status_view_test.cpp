@@ -1,0 +1,97 @@
+#include "app/status/status_view.h"
+
+#include <QTreeWidget>
+#include <gmock/gmock.h>
+
+#include "tests/support/widgets.h"
+
+namespace harbix::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+constexpr CTime NOW(1'000'000'000);
+
+class StatusViewTest : public testing::Test {
+ protected:
+  StatusViewTest() { os::FreezeClock(NOW); }
+
+  /// Each row as its cells joined by "|".
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+      QStringList cells;
+      for (int column = 0; column < list.columnCount(); ++column) {
+        cells += list.topLevelItem(row)->text(column);
+      }
+      rows.push_back(cells.join('|').toStdString());
+    }
+    return rows;
+  }
+
+  CStatusView view;
+  QTreeWidget& list = Find<QTreeWidget>(view, "session_list");
+};
+
+TEST_F(StatusViewTest, ShowsTheUptime) {
+  const std::pair<std::chrono::seconds, const char*> cases[] = {
+      {59s, "0 00:00:59"},
+      {24h + 1h + 1min + 1s, "1 01:01:01"},
+      {400 * 24h - 1s, "399 23:59:59"},
+      {-5s, "0 00:00:00"},  // The clock was set back.
+  };
+  for (const auto& [age, text] : cases) {
+    view.SetUptime(NOW + -age);
+    EXPECT_EQ(TextOf(view, "uptime"), text);
+  }
+}
+
+TEST_F(StatusViewTest, ShowsCountersBeyond32Bits) {
+  view.SetSessions(3, 5'000'000'000);
+  view.SetTransfers(7, 6'000'000'000);
+  view.SetTraffic(5'000'000'000, 524'288);
+  EXPECT_EQ(TextOf(view, "sessions"), "3/5000000000");
+  EXPECT_EQ(TextOf(view, "transfers"), "7/6000000000");
+  EXPECT_EQ(TextOf(view, "sent"), "4,768.37");
+  EXPECT_EQ(TextOf(view, "received"), "0.50");
+}
+
+TEST_F(StatusViewTest, RewritesAndRemovesRows) {
+  view.SetRow(0, {u"ann", NOW + -119s, 1, 2, u"RETR <b>a</b>"});
+  view.SetRow(1, {u"bob", NOW, 0, 0, u"pAsS secret"});
+  view.SetRow(2, {u"cy", NOW, 0, 0, u"PASV"});
+  EXPECT_THAT(Rows(), ElementsAre("ann|1|1/2|RETR <b>a</b>", "bob|0|0/0|PASS *", "cy|0|0/0|PASV"));
+
+  view.SetRow(0, {u"dee", NOW, 0, 0, u"NOOP"});
+  view.DeleteRows(1, 2);
+  EXPECT_THAT(Rows(), ElementsAre("dee|0|0/0|NOOP", "cy|0|0/0|PASV"));
+  view.DeleteRows(1, CStatusView::ALL);
+  view.DeleteRows(5, 9);
+  EXPECT_THAT(Rows(), ElementsAre("dee|0|0/0|NOOP"));
+  view.DeleteRows(CStatusView::ALL, CStatusView::ALL);
+  EXPECT_THAT(Rows(), ElementsAre());
+}
+
+TEST_F(StatusViewTest, TouchesOnlyWhatChanged) {
+  constexpr int ICON_SIZE = 16;
+  const auto icon = [&] { return list.topLevelItem(0)->icon(0).pixmap(ICON_SIZE).toImage(); };
+  SessionRow session{u"ann", NOW, 0, 0, u"AUTH TLS"};
+  view.SetRow(0, session);
+  const QImage page = icon();
+  int changes = 0;
+  QObject::connect(&list, &QTreeWidget::itemChanged, [&] { ++changes; });
+
+  view.SetRow(0, session);
+  EXPECT_EQ(changes, 0);
+
+  session.secure = true;
+  view.SetRow(0, session);
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(page.isNull());
+  EXPECT_FALSE(icon().isNull());
+  EXPECT_NE(icon(), page);
+}
+
+}  // namespace
+}  // namespace harbix::test

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/descriptor.h"
+#include "tests/support/child_process.h"
+
+namespace harbix::test {
+
+/// Settings by name, as the registry holds them.
+using StoredSettings = std::map<std::string, std::string>;
+
+/// Lays `settings` over those in the running test's home.
+void StoreSettings(const StoredSettings& settings);
+
+/// The path of the built `Harbix`.
+std::filesystem::path GetServerProgram();
+
+/// A free port that the host gives to nobody else while the object lives, unless they name it.
+class CReservedPort {
+ public:
+  CReservedPort();
+
+  uint16_t Get() const { return port_; }
+
+  /// Finds out without connecting, so the server counts no client.
+  bool HasListener() const;
+
+ private:
+  os::CDescriptor holder_;
+  uint16_t port_ = 0;
+};
+
+/// The built program, serving the running test's home on a free port.
+class CServerProcess {
+ public:
+  /// Stores the settings and the port, then calls `Start`.
+  explicit CServerProcess(const StoredSettings& settings = {},
+                          std::filesystem::path program = GetServerProgram());
+
+  /// Calls `Stop`.
+  ~CServerProcess();
+
+  /// Starts the program, on the same port every time, and waits until it listens. Throws when it
+  /// ends instead.
+  void Start();
+
+  /// Ends the program with the signal, and fails the test unless its exit status is 0. Does nothing
+  /// the second time.
+  void Stop(int signal = SIGTERM);
+
+  uint16_t GetPort() const { return port_.Get(); }
+
+  /// `GetUrl("pub/a.txt")` is "ftp://127.0.0.1:<port>/pub/a.txt".
+  std::string GetUrl(const std::string& path = {}) const;
+
+  /// Between `Start` and `Stop` only.
+  CChildProcess& GetProcess() { return *process_; }
+
+ private:
+  std::filesystem::path program_;
+  CReservedPort port_;
+  std::unique_ptr<CChildProcess> process_;
+};
+
+}  // namespace harbix::test
