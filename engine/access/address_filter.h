@@ -1,0 +1,28 @@
+#pragma once
+
+// Which addresses may connect, and which local address the engine listens on. Both hold for the
+// whole process. User-interface thread only.
+
+#include "foundation/util/ipv4.h"
+#include "platform/core/text.h"
+
+namespace harbix {
+
+using IpRule = MaskedAddress;
+
+/// Says what happens to an address that no rule matches; a match gets the opposite. True at start.
+void SetIpPolicy(bool allow_unmatched);
+
+/// Does nothing unless both texts are in dotted form.
+void AddIpRule(CStringView address, CStringView mask);
+
+void ClearIpRules();
+
+/// A text that is no address is refused under either policy.
+bool IsAddressAllowed(CStringView address);
+
+/// "0.0.0.0", every interface, at start.
+void SetBindAddress(CStringView address);
+CString GetBindAddress();
+
+}  // namespace harbix
