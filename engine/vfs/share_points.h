@@ -1,0 +1,48 @@
+#pragma once
+
+// The process's table of share points: the directories that clients see in their root.
+//
+// A virtual path starts with "\" and the name of a share point, in any letter case. User-interface
+// thread only.
+
+#include <optional>
+
+#include "platform/core/text.h"
+
+namespace harbix {
+
+inline constexpr size_t MAX_SHARE_NAME_LENGTH = 260;
+inline constexpr size_t MAX_SHARE_PATH_LENGTH = 8192;
+
+struct SharePointRecord {
+  CString name;
+  CString path;       ///< A device directory, ending with "\".
+  bool home = false;  ///< Leads to the user's home directory instead of `path`.
+};
+
+struct SharePointMatch {
+  size_t index = 0;
+  CStringList components;  ///< Of the whole path; the first is the share point's name.
+};
+
+/// False, with nothing added, for an empty name and for a name or path that is too long. A name may
+/// be added twice, and the first one wins.
+bool AddSharePoint(CStringView name, CStringView path, bool home);
+
+void RemoveAllSharePoints();
+
+size_t GetSharePointCount();
+
+/// `index` must be below the count. The result is good until the table changes.
+const SharePointRecord& GetSharePoint(size_t index);
+const CString& GetSharePointPath(size_t index);
+
+/// The share point that a virtual path lies in.
+std::optional<SharePointMatch> FindSharePoint(CStringView path);
+std::optional<size_t> GetSharePointIndex(CStringView path);
+bool IsInSharePoint(CStringView path);
+
+/// True for a share point itself, as opposed to something in it.
+bool IsSharePointRoot(CStringView path);
+
+}  // namespace harbix
