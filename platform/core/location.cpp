@@ -103,6 +103,10 @@ Location Locate(CStringView path) {
   return {std::move(folder), std::move(names.back())};
 }
 
+Location LocateOnHost(const fs::path& path) {
+  return {OpenHostFolder(path.has_parent_path() ? path.parent_path() : "."), path.filename()};
+}
+
 Location LocateInHome(std::string name) {
   PrepareHomeOnFirstUse();
   return {OpenHostFolder(GetHomeDirectory()), std::move(name)};

@@ -57,6 +57,9 @@ struct Location {
 /// Refuses a path with a component that is "." or "..", or that holds "/" or NUL.
 Location Locate(CStringView path);
 
+/// An entry anywhere on the host. Links are followed on the way to its folder.
+Location LocateOnHost(const std::filesystem::path& path);
+
 /// One of the files that lie beside the device folder.
 Location LocateInHome(std::string name);
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -39,9 +41,13 @@ TEST(ShellHelpersTest, RenamesCopiesAndDeletes) {
 
 TEST(DialUpTest, NeedsADiallerAndANameThatCannotPassForOptions) {
   EXPECT_FALSE(StartDialUp(u"My Office"));
-  WriteScript("Windows/rnaapp.exe", "");
-  EXPECT_TRUE(StartDialUp(u"My Office"));
-  EXPECT_FALSE(StartDialUp(u"x\" -p \""));
+
+  const fs::path pipe = DevicePath("Windows/rnaapp.exe.arguments");
+  WriteScript("Windows/rnaapp.exe", R"(printf '[%s]' "$@" > "$0.arguments")");
+  ASSERT_EQ(mkfifo(pipe.c_str(), S_IRWXU), 0);
+  ASSERT_FALSE(StartDialUp(u"x\" -p \""));
+  ASSERT_TRUE(StartDialUp(u"My Office"));
+  EXPECT_EQ(ReadHostFile(pipe), "[-eMy Office][-m]");
 }
 
 class InputPanelTest : public testing::Test, public CScreen {

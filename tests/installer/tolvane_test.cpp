@@ -1,0 +1,116 @@
+#include <filesystem>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+#include "installer/tolvane_app.h"
+#include "platform/app_manager/registration.h"
+#include "platform/core/registry.h"
+#include "tests/support/scratch_home.h"
+#include "tests/support/widgets.h"
+
+namespace harbix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Accept(QWidget& agreement) {
+  Click(agreement, "accept");
+}
+
+/// Runs the installer in a scratch folder, which has no package.
+class TolvaneTest : public testing::Test {
+ protected:
+  TolvaneTest() { fs::current_path(ScratchPath()); }
+  ~TolvaneTest() override { fs::current_path(first_directory_); }
+
+  static void RunTolvane(const ModalStep& step) {
+    RunModal([] { EXPECT_EQ(CTolvaneApp().Run(), EXIT_SUCCESS); }, {step});
+  }
+
+  static void ExpectFailure(const std::string& message) {
+    RunTolvane([&](QWidget& setup) {
+      Click(setup, "install", {Accept, AnswerMessage(message)});
+      EXPECT_TRUE(setup.isVisible());
+    });
+  }
+
+  static void RegisterManager(const std::string& path) {
+    ASSERT_TRUE(os::WriteRegistryKey(os::APP_MANAGER_KEY, {{u"", FromCodePage(path)}}));
+  }
+
+  /// Registers a manager that leaves its arguments in `arguments_`.
+  void RegisterRecordingManager() {
+    WriteHostFile(ScratchPath("manager"), R"(#!/bin/sh
+printf '[%s]' "$@" > "$0.part" && mv "$0.part" "$0.arguments")");
+    fs::permissions(ScratchPath("manager"), fs::perms::owner_all);
+    RegisterManager(ScratchPath("manager"));
+  }
+
+  const fs::path first_directory_ = fs::current_path();
+  const fs::path arguments_ = ScratchPath("manager.arguments");
+};
+
+TEST_F(TolvaneTest, WithoutAcceptNothingIsLookedUp) {
+  const ModalStep decline = [](QWidget& agreement) {
+    const auto& text = Find<QPlainTextEdit>(agreement, "agreement");
+    EXPECT_FALSE(text.toPlainText().isEmpty());
+    EXPECT_TRUE(text.isReadOnly());
+    Click(agreement, "decline");
+    EXPECT_FALSE(agreement.isVisible());
+  };
+  RunTolvane([&](QWidget& setup) {
+    EXPECT_FALSE(Find<QLabel>(setup, "picture").pixmap().isNull());
+    Click(setup, "install", {decline});
+    Click(setup, "install", {[](QWidget& agreement) { agreement.close(); }});
+    EXPECT_TRUE(setup.isVisible());
+    Click(setup, "exit");
+    EXPECT_FALSE(setup.isVisible());
+  });
+}
+
+TEST_F(TolvaneTest, SaysWhenNoManagerIsRegistered) {
+  ExpectFailure("VornFTP Server requires ActiveSync to be installed!");
+}
+
+TEST_F(TolvaneTest, SaysWhenTheRegistrationIsOfNoUse) {
+  const std::string message = "CEAppMgr is not correctly installed!";
+  ASSERT_TRUE(os::WriteRegistryKey(os::APP_MANAGER_KEY, {{u"Path", u"/bin/true"}}));
+  ExpectFailure(message);
+
+  for (const std::string& path :
+       {std::string(252, '/') + "bin/true", ScratchPath("missing").native(), std::string()}) {
+    RegisterManager(path);
+    ExpectFailure(message);
+  }
+}
+
+TEST_F(TolvaneTest, SaysWhenTheCurrentDirectoryCannotBeTaken) {
+  RegisterRecordingManager();
+  fs::create_directory("gone");
+  fs::current_path("gone");
+  fs::remove(ScratchPath("gone"));
+  ExpectFailure("Setup error!");
+
+  const fs::path too_long = ScratchPath(std::string(255, 'x'));
+  fs::create_directory(too_long);
+  fs::current_path(too_long);
+  ExpectFailure("Setup error!");
+}
+
+TEST_F(TolvaneTest, PassesTheDescriptionAsOneArgumentAndEnds) {
+  RegisterRecordingManager();
+  fs::create_directory("a \"b\" c");
+  fs::current_path("a \"b\" c");
+  RunTolvane([](QWidget& setup) {
+    PressKey(setup, Qt::Key_Return, {Accept});
+    EXPECT_FALSE(setup.isVisible());
+  });
+
+  ASSERT_TRUE(ProcessEventsUntil([&] { return fs::exists(arguments_); }));
+  EXPECT_EQ(ReadHostFile(arguments_), "[" + fs::current_path().native() + "/TarvelFTP.inf]");
+}
+
+}  // namespace
+}  // namespace harbix::test
