@@ -39,6 +39,15 @@ void RunStep(const ModalStep& step, QWidget& window) {
   if (dialog && dialog->isVisible()) dialog->reject();
 }
 
+/// All of them, because closing the topmost window uncovers the one below.
+QList<QPointer<QWidget>> ListOpenWindows() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) windows.append(window);
+  }
+  return windows;
+}
+
 void FailUnexpected(QWidget& window) {
   const auto* box = qobject_cast<QMessageBox*>(&window);
   ADD_FAILURE() << "unexpected window: "
@@ -51,12 +60,12 @@ void RunModal(const std::function<void()>& action, const ModalSteps& steps) {
   if (watching && steps.empty()) return action();
 
   const QScopedValueRollback lookout(watching, true);
-  const QWidget* already_open = QApplication::activeModalWidget();
+  const auto already_open = ListOpenWindows();
   size_t next = 0;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
     QWidget* window = QApplication::activeModalWidget();
-    if (window == nullptr || window == already_open) return;
+    if (window == nullptr || already_open.contains(window)) return;
     RunStep(next < steps.size() ? steps[next++] : FailUnexpected, *window);
   });
   timer.start(1);
