@@ -13,7 +13,11 @@ function(harbix_add_floor target)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${floor_USES})
   if(floor_QT)
-    set_target_properties(${target} PROPERTIES
-      AUTOUIC ON AUTORCC ON AUTOUIC_SEARCH_PATHS "${CMAKE_CURRENT_SOURCE_DIR}/res")
+    # Not AUTOUIC, which overlooks a form that appears after the first build.
+    list(FILTER sources INCLUDE REGEX "\\.ui$")
+    qt_wrap_ui(form_headers ${sources})
+    target_sources(${target} PRIVATE ${form_headers})
+    target_include_directories(${target} SYSTEM PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
+    set_target_properties(${target} PROPERTIES AUTORCC ON)
   endif()
 endfunction()
