@@ -6,6 +6,7 @@
 #include "foundation/settings/registry_store.h"
 #include "foundation/util/path.h"
 #include "platform/core/home.h"
+#include "platform/core/password.h"
 #include "platform/core/secrets.h"
 
 namespace harbix {
@@ -36,6 +37,12 @@ void WriteApplicationDefaults(CPropertySet& store) {
   store.SetString(setting::SYS_ROOT_FOLDER, root);
   store.SetString(setting::SYS_WELCOME_MSG, root + CString(WELCOME_FILE_NAME));
   for (const auto& [key, value] : APPLICATION_DEFAULTS) store.SetString(key, value);
+}
+
+void HashClearConsolePassword() {
+  const CString stored = GetStringSetting(setting::SYS_CONSOLE_PASS);
+  if (stored.empty() || IsVerifierText(stored)) return;
+  SetStringSetting(setting::SYS_CONSOLE_PASS, FormatVerifier(MakeVerifier(stored)));
 }
 
 bool ProtectClearPassPhrase() {
@@ -104,6 +111,7 @@ bool SetPassPhrase(CStringView phrase) {
 }
 
 bool SaveSettings() {
+  HashClearConsolePassword();
   return ProtectClearPassPhrase() && SaveToRegistry(SETTINGS_SUBKEY, GetSettingsStore());
 }
 

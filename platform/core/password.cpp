@@ -101,8 +101,12 @@ std::optional<PasswordVerifier> ParseVerifier(CStringView text) {
   return verifier;
 }
 
+bool IsVerifierText(CStringView stored) {
+  return stored.starts_with(PREFIX);
+}
+
 bool MatchesStoredPassword(CStringView stored, CStringView password) {
-  if (!stored.starts_with(PREFIX)) {
+  if (!IsVerifierText(stored)) {
     return EqualsInConstantTime(AsBytes(ToCodePage(stored)), AsBytes(ToCodePage(password)));
   }
   const auto verifier = ParseVerifier(stored);

@@ -33,6 +33,9 @@ bool MatchesVerifier(const PasswordVerifier& verifier, CStringView password);
 CString FormatVerifier(const PasswordVerifier& verifier);
 std::optional<PasswordVerifier> ParseVerifier(CStringView text);
 
+/// Whether a setting holds a verifier's text, sound or damaged, and not the password itself.
+bool IsVerifierText(CStringView stored);
+
 /// Checks against a setting that holds a verifier's text or, from an older installation, the
 /// password itself. A damaged verifier matches nothing.
 bool MatchesStoredPassword(CStringView stored, CStringView password);

@@ -1,0 +1,67 @@
+#include "app/settings/app_settings.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/core/password.h"
+#include "tests/app/settings/settings_fixture.h"
+#include "tests/support/scratch_home.h"
+
+namespace harbix::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class AppSettingsTest : public SettingsFixture {
+ protected:
+  void RestartWith(const std::string& lines) {
+    WriteHostFile(RegistryFile(), "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n" + lines);
+    Restart();
+  }
+};
+
+TEST_F(AppSettingsTest, TheRegistryLiesOverOurDefaultsAndThoseOverTheEngines) {
+  RestartWith("NetTcpPort=2121\nAnonWrite=TRUE\nNetPortState=false\nSysIdleTimeout=soon\n");
+
+  EXPECT_EQ(GetIntSetting(setting::NET_LOGINS_PER_IP), 4);
+  EXPECT_EQ(GetIntSetting(setting::NET_MAX_CONNECTION), 16);
+  EXPECT_EQ(GetStringSetting(setting::SYS_ROOT_FOLDER), u"\\My Documents\\");
+  EXPECT_EQ(GetStringSetting(setting::SYS_WELCOME_MSG), u"\\My Documents\\Welcome.txt");
+  EXPECT_EQ(GetStringSetting(setting::PASSWORD_FILE), u"\\Windows\\TarvelFTP.dat");
+  EXPECT_EQ(GetIntSetting(setting::NET_TCP_PORT), 2121);
+  EXPECT_EQ(GetIntSetting(setting::SYS_IDLE_TIMEOUT), 0);
+  EXPECT_TRUE(GetBoolSetting(setting::ANON_DELETE));
+  EXPECT_FALSE(GetBoolSetting(setting::ANON_WRITE)) << "only lower case counts";
+  EXPECT_TRUE(GetBoolSetting(setting::NET_PORT_STATE)) << "cannot be switched off";
+}
+
+TEST_F(AppSettingsTest, ClearSecretsAreReadAndProtectedAtTheNextSave) {
+  RestartWith("SSLPassPhrase=open sesame\nSysConsolePass=let me in\n");
+  EXPECT_EQ(GetPassPhrase(), u"open sesame");
+
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_THAT(ReadHostFile(RegistryFile()), Not(HasSubstr("open sesame")));
+  EXPECT_THAT(ReadHostFile(RegistryFile()), Not(HasSubstr("let me in")));
+
+  ASSERT_TRUE(SaveSettings());
+  Restart();
+  EXPECT_EQ(GetPassPhrase(), u"open sesame");
+  EXPECT_TRUE(MatchesStoredPassword(GetStringSetting(setting::SYS_CONSOLE_PASS), u"let me in"));
+}
+
+TEST_F(AppSettingsTest, APassPhraseOutlivesTheLossOfItsKey) {
+  ASSERT_TRUE(SetPassPhrase(u"open sesame"));
+  const std::string key = ReadHostFile(SecretKeyFile());
+  WriteHostFile(SecretKeyFile(), "damaged");
+
+  EXPECT_EQ(GetPassPhrase(), std::nullopt);
+  EXPECT_FALSE(SetPassPhrase(u"another"));
+  ASSERT_TRUE(SaveSettings());
+
+  WriteHostFile(SecretKeyFile(), key);
+  Restart();
+  EXPECT_EQ(GetPassPhrase(), u"open sesame");
+}
+
+}  // namespace
+}  // namespace harbix::test

@@ -1,0 +1,100 @@
+#include "app/users/user_list.h"
+
+#include <gmock/gmock.h>
+
+#include "tests/app/settings/settings_fixture.h"
+#include "tests/support/scratch_home.h"
+
+namespace harbix::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+std::string Wide(std::string_view ascii, size_t units) {
+  std::string bytes(2 * units, '\0');
+  for (size_t i = 0; i < ascii.size(); ++i) bytes[2 * i] = ascii[i];
+  return bytes;
+}
+
+std::string Number(uint32_t value) {
+  std::string bytes;
+  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(value >> shift);
+  return bytes;
+}
+
+std::string Header(uint8_t version, uint32_t count) {
+  return Number(version) + Number(count);
+}
+
+std::string ClearRecord(std::string_view name, std::string_view password, uint32_t rights) {
+  return Wide(name, 33) + Wide(password, 9) + Number(rights);
+}
+
+class UserListTest : public SettingsFixture {
+ protected:
+  static std::filesystem::path UserFile() { return DevicePath("Windows/TarvelFTP.dat"); }
+
+  bool Load(const std::string& bytes) {
+    WriteHostFile(UserFile(), bytes);
+    return list.LoadUsers();
+  }
+
+  CUserList list;
+};
+
+TEST_F(UserListTest, AnOldFileIsReadAndSavedWithoutItsPasswords) {
+  ASSERT_TRUE(Load(Header(1, 2) + ClearRecord("ann", "secret", 9) + ClearRecord("", "", 2)));
+  ASSERT_TRUE(list.SaveUsers());
+
+  const std::string bytes = ReadHostFile(UserFile());
+  EXPECT_EQ(bytes.size(), 8 + 2 * 121);
+  EXPECT_TRUE(bytes.starts_with(Header(2, 2) + Wide("ann", 33)));
+  EXPECT_THAT(bytes, Not(HasSubstr(Wide("secret", 6))));
+  using std::filesystem::perms;
+  EXPECT_EQ(status(UserFile()).permissions(), perms::owner_read | perms::owner_write);
+
+  CUserList again;
+  ASSERT_TRUE(again.LoadUsers());
+  EXPECT_EQ(again.GetUsers(), list.GetUsers());
+  EXPECT_EQ(again.CheckLogin(u"ann", u"secret"), 9);
+  EXPECT_EQ(again.CheckLogin(u"", u""), 2);
+}
+
+TEST_F(UserListTest, TheFirstUserOfTheExactNameDecides) {
+  ASSERT_TRUE(Load(Header(1, 2) + ClearRecord("ann", "one", 0) + ClearRecord("ann", "two", 15)));
+  EXPECT_EQ(list.CheckLogin(u"ann", u"one"), 0);
+  EXPECT_EQ(list.CheckLogin(u"ann", u"two"), std::nullopt);
+  EXPECT_EQ(list.CheckLogin(u"ann", u"ONE"), std::nullopt);
+  EXPECT_EQ(list.CheckLogin(u"Ann", u"one"), std::nullopt);
+}
+
+TEST_F(UserListTest, ADamagedFileGivesWhatCanBeRead) {
+  const std::string ann = ClearRecord("ann", "x", 1);
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool complete;
+    size_t users;
+  } cases[] = {
+      {"half a record", Header(1, 2) + ann + ann.substr(0, 87), false, 1},
+      {"no users", Header(2, 0), true, 0},
+      {"a count beyond the file", Header(1, UINT32_MAX) + ann, false, 1},
+      {"a short header", Header(1, 0).substr(0, 7), false, 0},
+      {"bytes after the last record", Header(1, 1) + ann + ann, true, 1},
+      {"an unknown version", Header(3, 1) + ann + ann, false, 0},
+  };
+  EXPECT_FALSE(list.LoadUsers()) << "no file";
+  for (const auto& [what, bytes, complete, users] : cases) {
+    EXPECT_EQ(Load(bytes), complete) << what;
+    EXPECT_EQ(list.GetUsers().size(), users) << what;
+  }
+}
+
+TEST_F(UserListTest, TextsWithoutATerminatorEndWithTheirField) {
+  ASSERT_TRUE(Load(Header(1, 1) + ClearRecord(std::string(33, 'n'), "123456789", 4)));
+  EXPECT_EQ(list.CheckLogin(CString(32, u'n'), u"12345678"), 4);
+}
+
+}  // namespace
+}  // namespace harbix::test
