@@ -1,0 +1,82 @@
+#include "app/pages/ip_access_page.h"
+
+#include "app/pages/list_rows.h"
+#include "app/pages/network_id_dialog.h"
+#include "app/settings/app_settings.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
+#include "ui_ip_access_page.h"
+
+namespace harbix {
+namespace {
+
+constexpr size_t MAX_RULE_TEXT_LENGTH = 62;
+
+}  // namespace
+
+CIpAccessPg::CIpAccessPg() : form_(std::make_unique<Ui::IpAccessPage>()) {
+  form_->setupUi(this);
+  connect(form_->accept, &QRadioButton::toggled, this, &CIpAccessPg::OnPolicy);
+  connect(form_->add_rule, &QPushButton::clicked, this, &CIpAccessPg::OnAdd);
+  connect(form_->delete_rule, &QPushButton::clicked, this, &CIpAccessPg::OnDelete);
+}
+
+CIpAccessPg::~CIpAccessPg() = default;
+
+void CIpAccessPg::OnInitDialog() {
+  (GetBoolSetting(setting::NET_POLICY) ? form_->accept : form_->deny)->setChecked(true);
+  rules_ = LoadRuleMap().value_or(std::vector<StoredRule>());
+  FillRuleList();
+  SetModified(false);
+}
+
+bool CIpAccessPg::Save() {
+  SetBoolSetting(setting::NET_POLICY, form_->accept->isChecked());
+  return SaveIpRules(GetRuleTexts());
+}
+
+void CIpAccessPg::OnPolicy() {
+  FillRuleList();  // What stands in for a missing rule depends on the policy.
+  SetModified();
+}
+
+void CIpAccessPg::OnAdd() {
+  if (rules_.size() >= MAX_IP_RULES) {
+    ShowMessage(u"You have reached the maximum number of rules.", MessageIcon::Stop);
+    return;
+  }
+  CNetworkIdDlg dialog;
+  if (!dialog.DoModal()) return;
+  rules_.push_back({dialog.GetRule().address, dialog.GetRule().mask});
+  FillRuleList();
+  form_->rule_list->scrollToBottom();
+  SetModified();
+}
+
+void CIpAccessPg::OnDelete() {
+  const std::optional<int> row = GetSelectedRow(form_->rule_list);
+  if (!row) return;
+  rules_.erase(rules_.begin() + *row);
+  delete form_->rule_list->takeTopLevelItem(*row);
+  form_->rule_list->clearSelection();
+  SetModified();
+}
+
+std::vector<RuleText> CIpAccessPg::GetRuleTexts() const {
+  std::vector<RuleText> texts;
+  for (const StoredRule& stored : rules_) {
+    const auto [address, mask] = CompleteRule(stored, form_->accept->isChecked());
+    texts.push_back(
+        {address.substr(0, MAX_RULE_TEXT_LENGTH), mask.substr(0, MAX_RULE_TEXT_LENGTH)});
+  }
+  return texts;
+}
+
+void CIpAccessPg::FillRuleList() {
+  form_->rule_list->clear();
+  for (const auto& [address, mask] : GetRuleTexts()) {
+    form_->rule_list->addTopLevelItem(new QTreeWidgetItem({ToQString(address), ToQString(mask)}));
+  }
+}
+
+}  // namespace harbix

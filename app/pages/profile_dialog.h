@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "app/users/user_record.h"
+#include "platform/ui/dialog.h"
+
+namespace Ui {
+class ProfileDialog;
+}
+
+namespace harbix {
+
+/// Edits one user's name, password and rights. It starts with a new user, who has none of them.
+class CProfileDlg : public CDialog {
+ public:
+  explicit CProfileDlg(QWidget* parent = nullptr);
+  ~CProfileDlg() override;
+
+  /// Starts with an existing user instead, whose password stays unless its field is typed into.
+  void SetUser(const UserRecord& user);
+
+  /// The result, once the dialog has closed with OK.
+  const UserRecord& GetUser() const { return user_; }
+
+ private:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+  void BindRight(QAbstractButton* box, uint32_t right);
+  void SetKeepPassword(bool keep);
+  CString ReadUserName();
+  CString ReadPassword();
+
+  std::unique_ptr<Ui::ProfileDialog> form_;
+  UserRecord user_;
+  bool keep_password_ = false;
+};
+
+}  // namespace harbix

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "app/pages/settings_page.h"
+
+namespace Ui {
+class SystemPage;
+}
+
+namespace harbix {
+
+/// The shared folder, the port and the limits. A field that is left with a bad value is put right
+/// without a word: a number moves into its range, anything else returns to the stored value.
+class CSystemPg : public CSettingsPage {
+ public:
+  CSystemPg();
+  ~CSystemPg() override;
+
+ private:
+  void OnInitDialog() override;
+  bool Save() override;
+  void ExchangeSettings(Exchange direction);
+
+  void ValidateRootFolder();
+  void ValidateMaxConnections();
+  void ValidatePort();
+  void ValidateIdleTimeout();
+  void ValidateLoginAttempts();
+
+  std::unique_ptr<Ui::SystemPage> form_;
+};
+
+}  // namespace harbix
