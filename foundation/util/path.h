@@ -2,11 +2,10 @@
 
 // The rules that every path from a client or a setting must pass. Any thread may call these.
 
+#include "platform/core/file_system.h"
 #include "platform/core/text.h"
 
 namespace harbix {
-
-inline constexpr char16_t PATH_SEPARATOR = u'\\';
 
 /// The pieces between separators, without the empty ones.
 CStringList SplitString(CStringView text, char16_t separator = PATH_SEPARATOR);

@@ -48,7 +48,7 @@ bool Matches(CStringView pattern, CStringView name) {
 
 /// No device path could name an entry with a separator in its name, so there is no such entry.
 bool IsDeviceName(CStringView name) {
-  return name != u"." && name != u".." && name.find(os::PATH_SEPARATOR) == CStringView::npos;
+  return name != u"." && name != u".." && name.find(PATH_SEPARATOR) == CStringView::npos;
 }
 
 DirectoryEntry MakeEntry(CString name, const os::EntryStatus& status) {

@@ -19,6 +19,8 @@
 
 namespace harbix {
 
+inline constexpr char16_t PATH_SEPARATOR = u'\\';
+
 /// The host knows two of these: directory, and read-only (the owner's write bit is clear).
 enum FileAttribute : uint32_t {
   ATTRIBUTE_READ_ONLY = 0x1,

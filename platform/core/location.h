@@ -7,11 +7,11 @@
 
 #include <sys/types.h>
 
-#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/descriptor.h"
 #include "platform/core/file_system.h"
@@ -19,20 +19,13 @@
 
 namespace harbix::os {
 
-constexpr char16_t PATH_SEPARATOR = u'\\';
-
 /// Permissions of what we create; the umask applies.
 constexpr mode_t PUBLIC_FOLDER_MODE = 0777;
 constexpr mode_t PUBLIC_FILE_MODE = 0666;
 constexpr mode_t PRIVATE_FILE_MODE = 0600;
 
-/// Tells files apart, whichever name they are reached by.
-struct FileId {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-
-  auto operator<=>(const FileId&) const = default;
-};
+/// The host's device and inode numbers, which tell files apart whatever their names.
+using FileId = std::pair<uint64_t, uint64_t>;
 
 /// What the host knows of a regular file or a folder.
 struct EntryStatus {
