@@ -1,0 +1,154 @@
+#include "engine/streams/file_stream.h"
+
+#include <algorithm>
+
+#include "platform/core/exception.h"
+
+namespace harbix {
+namespace {
+
+constexpr size_t BINARY_CHUNK_LIMIT = 32768;
+constexpr size_t TEXT_CHUNK_LIMIT = 1024;
+
+}  // namespace
+
+void CFtpFileStream::AllocBuffer(size_t size) {
+  CFtpDataStream::Open();
+  buffer_.Alloc(size);
+}
+
+bool CFtpFileStream::Open(CStringView path, const OpenMode& mode, Digest digest) {
+  Begin();
+  if (!file_.Open(path, mode)) {
+    Abort();
+    return false;
+  }
+  if (digest == Digest::Md5) Md5Init(md5_);
+  digest_ = digest;
+  return true;
+}
+
+void CFtpFileStream::Close() {
+  if (!file_.IsOpen()) return;
+  if (digest_ == Digest::Md5) Md5Final(md5_);
+  try {
+    file_.Close();
+  } catch (const CFileException&) {
+    AddState(FTP_STREAM_FILE_ERROR);
+  }
+}
+
+bool CFtpFileStream::Seek(uint64_t offset) {
+  try {
+    position_ = file_.Seek(static_cast<int64_t>(offset), SeekOrigin::Begin);
+    return position_ == offset;
+  } catch (const CFileException&) {
+    AddState(FTP_STREAM_FILE_ERROR);
+    return false;
+  }
+}
+
+std::optional<uint64_t> CFtpFileStream::GetFileLength() {
+  try {
+    const uint64_t current = file_.Seek(0, SeekOrigin::Current);
+    const uint64_t length = file_.Seek(0, SeekOrigin::End);
+    file_.Seek(static_cast<int64_t>(current), SeekOrigin::Begin);
+    return length;
+  } catch (const CFileException&) {
+    AddState(FTP_STREAM_FILE_ERROR);
+    return std::nullopt;
+  }
+}
+
+size_t CFtpFileStream::Skip(size_t max_size) {
+  const size_t count = ReadFromFile(max_size);
+  buffer_.Reset();
+  return count;
+}
+
+bool CFtpFileStream::SendChunk() {
+  const size_t limit = GetChunkLimit();
+  try {
+    for (size_t total = 0; total < limit;) {
+      if (file_.IsOpen() && buffer_.GetFill() == 0) ReadFromFile(limit - total);
+      const size_t sent = SendBuffer(buffer_);
+      if (sent == 0) break;
+      total += sent;
+    }
+  } catch (const CFileException&) {
+    FailOnFile();
+    return false;
+  }
+  if (file_.IsOpen() || !Flush(true)) return true;
+  AddState(FTP_STREAM_DONE);
+  return false;
+}
+
+bool CFtpFileStream::ReceiveChunk() {
+  if (!file_.IsOpen()) return false;
+  const size_t limit = GetChunkLimit();
+  try {
+    for (size_t total = 0; total < limit && ReceiveIntoBuffer(buffer_) > 0;) {
+      total += buffer_.GetFill();
+      WriteToFile();
+    }
+  } catch (const CFileException&) {
+    FailOnFile();
+    return false;
+  }
+  return true;
+}
+
+bool CFtpFileStream::FinishUpload() {
+  if (!IsTransferring()) return false;
+  // The socket has nothing more, so this only empties the decompressor.
+  for (uint64_t before = position_; ReceiveChunk() && position_ != before;) before = position_;
+  Close();
+  return !HasState(FTP_STREAM_FILE_ERROR) && IsInputComplete();
+}
+
+bool CFtpFileStream::Flush(bool final) {
+  return Drain(buffer_) && CFtpDataStream::Flush(final);
+}
+
+void CFtpFileStream::Reset() {
+  digest_ = Digest::None;
+  Close();
+  CFtpDataStream::Reset();
+  buffer_.Reset();
+  position_ = 0;
+}
+
+size_t CFtpFileStream::ReadFromFile(size_t max_size) {
+  const MutableBytes space = buffer_.GetFreeSpace().first(std::min(max_size, buffer_.GetRoom()));
+  if (space.empty()) return 0;
+
+  const size_t count = file_.Read(space);
+  Account(space.first(count));
+  buffer_.Commit(count);
+  // An upload reads to the end only to find the place where it will write.
+  if (count == 0 && !file_.IsWritable()) Close();
+  return count;
+}
+
+void CFtpFileStream::WriteToFile() {
+  file_.Write(buffer_.GetFilled());
+  Account(buffer_.GetFilled());
+  buffer_.Reset();
+}
+
+void CFtpFileStream::Account(Bytes bytes) {
+  if (digest_ == Digest::Md5) Md5Update(md5_, bytes);
+  position_ += bytes.size();
+}
+
+size_t CFtpFileStream::GetChunkLimit() const {
+  return file_.IsText() ? TEXT_CHUNK_LIMIT : BINARY_CHUNK_LIMIT;
+}
+
+void CFtpFileStream::FailOnFile() {
+  Close();
+  AddState(FTP_STREAM_FILE_ERROR);
+}
+
+}  // namespace harbix

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/streams/data_stream.h"
+#include "engine/streams/telnet_parser.h"
+#include "platform/core/text.h"
+
+namespace harbix {
+
+/// A stream of text lines that end with CR LF, with or without Telnet commands between them.
+///
+/// A line that does not fit into the output buffer throws `CMemoryException`, and so does a
+/// received line that is not UTF-8 while that is demanded.
+class CFtpTelnetStream : public CFtpDataStream {
+ public:
+  using CFtpDataStream::CFtpDataStream;
+
+  /// Once, before the first use. A stream that only writes needs no input buffer.
+  void AllocBuffers(size_t input_size, size_t output_size);
+
+  /// The code page is UTF-8 too, so the only difference is that stray bytes are refused on input.
+  /// Every transfer begins with this off.
+  void SetUtf8(bool utf8) { utf8_ = utf8; }
+
+  /// The next line without its end, from the buffer or else from what the socket has. Nothing when
+  /// no line is complete or the line is empty. Further lines bring a receive event of their own.
+  virtual std::optional<CString> ReadLineAvailable();
+
+  /// Whether the input buffer is full of a line that therefore can never end.
+  bool IsLineTooLong() const;
+
+  void DiscardInput();
+
+  /// Adds the line end, and sends as much as the socket takes.
+  void WriteLine(CStringView text);
+
+  bool Flush(bool final) override;
+
+ protected:
+  void Reset() override;
+  void SetTelnet(bool telnet) { telnet_ = telnet; }
+
+  /// Like `WriteLine`, but leaves the sending to a later call, so that lines can share a write.
+  void QueueLine(CStringView text);
+
+  /// Whether the output buffer has `size` bytes free, after sending from it if need be.
+  bool MakeRoom(size_t size);
+
+ private:
+  void ReadAvailable();
+  void ParseInput(Bytes bytes);
+  std::optional<CString> ReadLine();
+  void WriteData(Bytes bytes);
+
+  /// The index behind the first CR LF or CR NUL of the input.
+  std::optional<size_t> FindLineEnd() const;
+
+  CFifoBuffer input_;
+  CFifoBuffer output_;
+  CTelnetParser parser_;
+  bool telnet_ = false;
+  bool utf8_ = false;
+};
+
+/// `text` with a question mark for each CR and LF. A name or an argument may hold those, and would
+/// then pass for further lines of a reply or a listing.
+CString OnOneLine(CStringView text);
+
+}  // namespace harbix
