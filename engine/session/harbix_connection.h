@@ -1,0 +1,274 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/access/session_user.h"
+#include "engine/session/reply_table.h"
+#include "engine/session/session_owner.h"
+#include "engine/session/session_state.h"
+#include "engine/streams/file_stream.h"
+#include "engine/streams/list_stream.h"
+#include "engine/streams/msg_stream.h"
+#include "foundation/net/ftp_connection.h"
+
+namespace harbix {
+
+inline constexpr CStringView PRODUCT_NAME = u"Tarvel FTP Pro";
+inline constexpr CStringView PRODUCT_VERSION = u"1.70";
+inline constexpr CStringView PLATFORM_NAME = u"WINCE";
+
+/// How much a reply or an event matters, for a host that keeps a log.
+enum class LogLevel { Warning = 1, Information = 2, Error = 3 };
+
+/// One FTP session: a control connection with its data connection, passive listener and streams.
+///
+/// The controller keeps a pool of them and uses each for one client after another: it accepts into
+/// the control socket and calls `StartSession`. A session closes itself, and hands itself back two
+/// ticks later. The class admits nobody until a host overrides `Authenticate`.
+///
+/// User-interface thread only. Each event does a bounded piece of work and lets no exception out.
+class CHarbixConnection : public CFtpConnection {
+ public:
+  CHarbixConnection(CSessionOwner& owner, CFtpEventSink& sink);
+  ~CHarbixConnection() override;
+
+  /// Once, before anything else.
+  bool Init() override;
+
+  /// Greets the client that was just accepted.
+  void StartSession();
+
+  /// Tells the client that the service stops, and then ends as after QUIT.
+  void Shutdown();
+
+  /// Cuts the client off. A running transfer is reported as failed; the close reason stays.
+  void Close();
+
+  /// Readies the object for the next client.
+  void CloseSockets() override;
+  void DeleteSockets() override;
+
+  void OnAccept(CFtpSocket* socket) override;
+  void OnConnect(CFtpSocket* socket, bool connected) override;
+  void OnSend(CFtpSocket* socket) override;
+  void OnReceive(CFtpSocket* socket) override;
+  void OnClose(CFtpSocket* socket) override;
+  void OnTlsClose(CFtpSocket* socket) override;
+  void OnTlsError(CFtpSocket* socket) override;
+  void OnTimer() override;
+
+  CFtpSocket& GetControlSocket() const { return *GetPrimarySocket(); }
+  const CSessionUser& GetUser() const { return *user_; }
+  const CString& GetCurrentDirectory() const { return state_.directory; }
+  CTime GetStartTime() const { return start_time_; }
+  CloseReason GetCloseReason() const { return close_reason_; }
+
+  /// Whether the session has closed and seen to everything that this entails.
+  bool HasEnded() const { return ended_; }
+
+  /// The last command line, fit to be shown: "PASS *" stands for one that may hold a password.
+  CString GetMaskedCommandLine() const;
+
+  /// Over all the clients that this object has served.
+  uint64_t GetFilesUploaded() const { return files_uploaded_; }
+  uint64_t GetFilesDownloaded() const { return files_downloaded_; }
+
+  /// Kept for the controller. A session without a position in its active list is free.
+  uint64_t GetConnectionNumber() const { return connection_number_; }
+  void SetConnectionNumber(uint64_t number) { connection_number_ = number; }
+  std::optional<size_t> GetActivePosition() const { return active_position_; }
+  void SetActivePosition(std::optional<size_t> position) { active_position_ = position; }
+
+  virtual int GetExtraState() const { return 0; }
+
+ protected:
+  /// Checks the name and password in `user` and, if they are good, sets the rights.
+  virtual bool Authenticate(CSessionUser& /*user*/) { return false; }
+  virtual bool IsSslAvailable() const { return false; }
+  virtual std::unique_ptr<CSessionUser> CreateUser() { return std::make_unique<CSessionUser>(); }
+
+  /// Hooks for a log.
+  virtual void OnReply(Command /*command*/, LogLevel /*level*/, ReplyCode /*code*/,
+                       CStringView /*text*/) {}
+  virtual void OnEvent(LogLevel /*level*/, FtpEvent /*event*/) {}
+
+  std::unique_ptr<CFtpSocket> CreatePrimarySocket(CFtpListener& owner) override;
+  std::unique_ptr<CFtpSocket> CreateSecondarySocket(CFtpListener& owner) override;
+
+ private:
+  /// A command line, taken apart. The argument is empty when there is none.
+  struct Request {
+    Command command;
+    CStringView argument;
+  };
+  struct Route;
+
+  /// How much of a file a second stage reads in one event.
+  static constexpr size_t STAGE_STEP_SIZE = 8192;
+
+  CFtpSocket& GetDataSocket() const { return *GetSecondarySocket(); }
+  CFtpSocket& GetPassiveListener() const { return *GetListenSocket(); }
+  const CPropertySet& GetSettings() const { return owner_.GetSettings(); }
+  bool IsEnabled(CStringView key) const { return IsSettingTrue(GetSettings(), key); }
+  bool HasRights(uint32_t rights) const { return (user_->rights & rights) == rights; }
+  bool CanWrite() const { return HasRights(FTP_RIGHT_WRITE); }
+  bool CanOverwrite() const { return HasRights(FTP_RIGHT_WRITE | FTP_RIGHT_OVERWRITE); }
+  bool CanDelete() const { return HasRights(FTP_RIGHT_DELETE); }
+  bool CanRename() const { return HasRights(FTP_RIGHT_RENAME); }
+  void StampActivity() { last_activity_ = CTime::Now(); }
+
+  // harbix_connection.cpp: the life of a session, and its replies.
+  void ReinitSession();
+  void CloseFor(CloseReason reason);
+  void CloseAfterPeer();
+  void Dismiss(CloseReason reason, ReplyCode code, CStringView text = {});
+  void CheckIdleTime();
+  void SendReply(Command command, ReplyCode code, CStringView text = {});
+  void Reply(const Request& request, ReplyCode code, CStringView text = {});
+  void SendMessageReply(ReplyCode code, const std::optional<CString>& file);
+
+  // dispatcher.cpp: reading commands, and finishing them once their reply has left.
+  static const Route* FindRoute(Command command);
+  void RunOnControlConnection(FtpEvent event, void (CHarbixConnection::*work)());
+  void DispatchCommand();
+  void RunCommand(const Request& request);
+  void RunSecondStage();
+  void SetCurrentCommand(Command command) { state_.current = {.command = command}; }
+  void BeginSecondStage(Command command, CStringView path = {}, uint64_t restart_offset = 0);
+  void EndSecondStage(ReplyCode code, CStringView text = {});
+  bool IsTransferBusy() const;
+  bool IsSecondStagePending() const { return state_.current.stage_pending; }
+  bool IsPausing() const;
+  CStringView GetPreviousArgument(Command command) const;
+
+  // data_connection.cpp: setting a data connection up, and the commands for that.
+  void HandlePasv(const Request& request);
+  void HandlePort(const Request& request);
+  bool RefuseAfterEpsvAll(const Request& request);
+  bool OpenDataConnection(Representation type, CStringView text = {});
+  bool ConnectToClient();
+  bool AdmitDataConnection();
+  bool IsPeerAllowed(const CFtpSocket& socket) const;
+  bool HasDataConnection() const;
+  void CloseDataConnection();
+
+  // transfer.cpp: moving the data, and ending a transfer.
+  void PumpUpload();
+  void PumpDownload();
+  bool IsDataChannelReady();
+  void OnDataClose();
+  bool IsTransferComplete();
+
+  /// Ends the running transfer and tells the client how it went. The session stays open.
+  void EndTransfer(ReplyCode code);
+
+  /// The same without a word to the client.
+  void DropTransfer(bool completed = false);
+  void ReportTransferEnd(bool completed);
+  void CountTraffic();
+  void AddFileCounts(uint64_t uploaded, uint64_t downloaded);
+  void AddByteCounts(uint64_t uploaded, uint64_t downloaded);
+
+  // transfer_commands.cpp
+  void HandleList(const Request& request);
+  void HandleRetr(const Request& request);
+  void HandleStore(const Request& request);
+  void HandleRest(const Request& request);
+  void HandleAllo(const Request& request);
+  void HandleAbor(const Request& request);
+  void RetrStage();
+  void StoreStage();
+  std::optional<CString> ChooseStorePath(const Request& request, uint64_t restart_offset);
+  std::optional<CString> ChooseUniquePath(const Request& request, uint64_t restart_offset);
+  bool MoveToStart(std::optional<uint64_t> offset);
+  bool StartFileTransfer(CStringView text = {});
+  uint64_t GetRestOffset() const;
+
+  // paths.cpp: from a client's argument to a virtual path, and on to the device's.
+  CString ResolvePath(CStringView argument) const;
+  CString ResolveFilePath(CStringView argument) const;
+  static bool IsValidArgumentPath(CStringView argument);
+  CSharePointFinder MakeFinder() const { return CSharePointFinder(user_.get()); }
+  bool IsFile(CStringView argument) const;
+  bool IsDirectory(CStringView argument) const;
+  std::optional<CString> MapExistingFile(CStringView argument) const;
+  std::optional<CString> MapInsideShare(CStringView argument) const;
+
+  // directory_commands.cpp
+  void HandleCwd(const Request& request);
+  void HandlePwd(const Request& request);
+  void HandleMkd(const Request& request);
+  void HandleRmd(const Request& request);
+  void HandleDele(const Request& request);
+  void HandleRnfr(const Request& request);
+  void HandleRnto(const Request& request);
+  bool MayChange(const Request& request, bool has_right);
+  std::optional<CString> MapRenameSource(CStringView argument) const;
+  std::optional<CString> GetDirectoryMessage() const;
+
+  // file_commands.cpp
+  void HandleSize(const Request& request);
+  void HandleSite(const Request& request);
+  void HandleMdtm(const Request& request);
+  void SizeStage();
+  void SiteMd5Stage();
+  std::optional<CString> OpenForReading(CStringView argument, Digest digest = Digest::None);
+
+  // login_commands.cpp
+  void HandleUser(const Request& request);
+  void HandlePass(const Request& request);
+  void HandleAcct(const Request& request);
+  void HandleRein(const Request& request);
+  void HandleQuit(const Request& request);
+  void RefuseLogin(const Request& request, ReplyCode code, CStringView text = {});
+
+  // option_commands.cpp
+  void HandleType(const Request& request);
+  void HandleMode(const Request& request);
+  void HandleStru(const Request& request);
+  void HandleOpts(const Request& request);
+  void SetModeZOptions(const Request& request);
+  ReplyCode SetUtf8Option(CStringView value);
+
+  // status_commands.cpp
+  void HandleNoop(const Request& request);
+  void HandleSyst(const Request& request);
+  void HandleStat(const Request& request);
+  void HandleHelp(const Request& request);
+  void HandleFeat(const Request& request);
+  CStringList DescribeSession() const;
+  void SendListReply(const Request& request, ReplyCode code, CStringView title,
+                     const CStringList& items, CStringView closing);
+
+  // security_commands.cpp
+  void HandleAuth(const Request& request);
+  void HandlePbsz(const Request& request);
+  void HandleProt(const Request& request);
+  void HandleCcc(const Request& request);
+  void AuthStage();
+  void CccStage();
+  void ClearControlChannel();
+  bool IsTlsConfigured() const;
+
+  CSessionOwner& owner_;
+  std::unique_ptr<CSessionUser> user_;
+  CModeZBuffer mode_z_;
+  CFtpMsgStream control_stream_;
+  CFtpListStream list_stream_;
+  CFtpFileStream file_stream_;
+
+  SessionState state_;
+  CTime start_time_;
+  CTime last_activity_;
+  CloseReason close_reason_ = FTP_CLOSE_NONE;
+  bool ended_ = true;
+  int ticks_since_close_ = 0;
+
+  uint64_t files_uploaded_ = 0;
+  uint64_t files_downloaded_ = 0;
+  uint64_t connection_number_ = 0;
+  std::optional<size_t> active_position_;
+};
+
+}  // namespace harbix

@@ -1,0 +1,55 @@
+// From a client's argument to a virtual path, and from there to the device's own.
+
+#include <algorithm>
+
+#include "engine/session/harbix_connection.h"
+#include "engine/vfs/share_points.h"
+#include "foundation/util/path.h"
+
+namespace harbix {
+namespace {
+
+CString WithDeviceSeparators(CStringView argument) {
+  CString path(argument);
+  std::replace(path.begin(), path.end(), u'/', PATH_SEPARATOR);
+  return path;
+}
+
+}  // namespace
+
+/// Absolute, free of "." and "..", and with a separator at its end.
+CString CHarbixConnection::ResolvePath(CStringView argument) const {
+  const CString path = WithDeviceSeparators(argument);
+  return NormalisePath(path.starts_with(PATH_SEPARATOR) ? path : state_.directory + path);
+}
+
+/// The same without that last separator, which leaves nothing of the root.
+CString CHarbixConnection::ResolveFilePath(CStringView argument) const {
+  CString path = ResolvePath(argument);
+  path.pop_back();
+  return path;
+}
+
+bool CHarbixConnection::IsValidArgumentPath(CStringView argument) {
+  return IsValidPath(WithDeviceSeparators(argument));
+}
+
+bool CHarbixConnection::IsFile(CStringView argument) const {
+  return MakeFinder().IsVirtualFile(ResolveFilePath(argument));
+}
+
+bool CHarbixConnection::IsDirectory(CStringView argument) const {
+  return MakeFinder().IsVirtualDirectory(ResolvePath(argument));
+}
+
+std::optional<CString> CHarbixConnection::MapExistingFile(CStringView argument) const {
+  return IsFile(argument) ? MapInsideShare(argument) : std::nullopt;
+}
+
+/// Nothing for the root and for the share points themselves, which no client may change.
+std::optional<CString> CHarbixConnection::MapInsideShare(CStringView argument) const {
+  const CString path = ResolveFilePath(argument);
+  return IsSharePointRoot(path) ? std::nullopt : MakeFinder().MapPath(path);
+}
+
+}  // namespace harbix

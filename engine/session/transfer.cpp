@@ -1,0 +1,150 @@
+// Moving a transfer's data, judging how it went, and accounting for it.
+
+#include "engine/session/harbix_connection.h"
+#include "engine/settings/setting_keys.h"
+#include "platform/core/exception.h"
+
+namespace harbix {
+
+void CHarbixConnection::PumpUpload() {
+  if (state_.current.command != Command::Stor || !IsDataChannelReady()) return;
+  StampActivity();
+  if (!file_stream_.IsTransferring()) return;
+  try {
+    if (!file_stream_.ReceiveChunk()) file_stream_.Shutdown();
+  } catch (const CException&) {
+    OnEvent(LogLevel::Error, FTP_EVENT_RECEIVE);
+    file_stream_.Shutdown();
+  }
+  CountTraffic();
+}
+
+void CHarbixConnection::PumpDownload() {
+  const bool listing = state_.current.command == Command::List;
+  if ((!listing && state_.current.command != Command::Retr) || !IsDataChannelReady()) return;
+  StampActivity();
+  CFtpStream& stream = listing ? static_cast<CFtpStream&>(list_stream_) : file_stream_;
+  if (!stream.IsTransferring()) return;
+  try {
+    if (!(listing ? list_stream_.ProduceListing() : file_stream_.SendChunk())) stream.Shutdown();
+  } catch (const CException&) {
+    OnEvent(LogLevel::Error, listing ? FTP_EVENT_SEND : FTP_EVENT_RECEIVE);
+    stream.Shutdown();
+  }
+  CountTraffic();
+}
+
+/// What is waited for here, a second stage or a handshake, brings new events when it is over.
+bool CHarbixConnection::IsDataChannelReady() {
+  CFtpSocket& socket = GetDataSocket();
+  if (IsSecondStagePending() || !socket.IsOpen()) return false;
+  if (state_.protection == Protection::Clear || state_.data_channel_verified) return true;
+  if (!socket.IsTlsEstablished()) {
+    socket.SetSendNotify(true);
+    socket.SetReceiveNotify(true);
+    return false;
+  }
+  if (IsEnabled(setting::SSL_VERIFY_CERT) &&
+      socket.ComparePeerCertificate(GetControlSocket()) != CertificateMatch::Same) {
+    EndTransfer(ReplyCode::DataSecurityCheckFailed);
+    return false;
+  }
+  state_.data_channel_verified = true;
+  return true;
+}
+
+void CHarbixConnection::OnDataClose() {
+  if (!IsTransferBusy()) return GetDataSocket().Close();
+  bool complete = false;
+  try {
+    complete = IsTransferComplete();
+  } catch (const CException&) {
+    OnEvent(LogLevel::Error, FTP_EVENT_CLOSE);
+  }
+  CountTraffic();
+  EndTransfer(complete ? ReplyCode::TransferComplete : ReplyCode::TransferAborted);
+}
+
+bool CHarbixConnection::IsTransferComplete() {
+  const CFtpSocket& socket = GetDataSocket();
+  if (IsSecondStagePending()) return false;
+  if (state_.current.command == Command::Stor) {
+    return file_stream_.FinishUpload() && socket.GetEnding() == Ending::InOrder;
+  }
+  // The host buffers megabytes, so a file can be "sent" long before the client has had it.
+  const bool listing = state_.current.command == Command::List;
+  return (listing ? list_stream_.IsDelivered() : file_stream_.IsDelivered()) &&
+         !socket.LostOutput();
+}
+
+void CHarbixConnection::EndTransfer(ReplyCode code) {
+  const Command command = state_.current.command;
+  DropTransfer(!IsError(code));
+  StampActivity();
+  try {
+    SendReply(command, code);
+  } catch (const CException&) {
+    // A client that never learns how its transfer went would wait for ever.
+    OnEvent(LogLevel::Error, FTP_EVENT_CLOSE);
+    CloseFor(FTP_CLOSE_ERROR);
+  }
+}
+
+void CHarbixConnection::DropTransfer(bool completed) {
+  ReportTransferEnd(completed);
+  CloseDataConnection();
+  if (!IsTransferBusy()) return;
+  list_stream_.Abort();
+  file_stream_.Abort();
+  SetCurrentCommand(Command::Noop);
+}
+
+void CHarbixConnection::ReportTransferEnd(bool completed) {
+  const CCommandRecord& record = state_.current;
+  if (record.command != Command::Retr && record.command != Command::Stor) return;
+
+  uint8_t flags = record.command == Command::Retr ? FTP_XFER_DOWNLOAD : FTP_XFER_UPLOAD;
+  if (state_.mode == FTP_MODE_Z) flags |= FTP_XFER_MODEZ;
+  if (GetControlSocket().IsSecure() && state_.protection != Protection::Clear) {
+    flags |= FTP_XFER_SECURE;
+  }
+  if (!completed) flags |= FTP_XFER_FAILED;
+  if (state_.type == Representation::Binary) flags |= FTP_XFER_BINARY;
+  if (record.restart_offset != 0) flags |= FTP_XFER_RESTARTED;
+  try {
+    owner_.AddFileEvent({
+        .user = user_->GetIdentity(),
+        .flags = flags,
+        .file = record.argument,
+        .file_bytes = record.stage_pending ? 0 : file_stream_.GetPosition() - record.first_position,
+        .data_bytes = record.bytes_sent + record.bytes_received,
+        .start = record.start_time,
+        .end = CTime::Now(),
+    });
+  } catch (const CMemoryException&) {
+    OnEvent(LogLevel::Error, FTP_EVENT_CLOSE);
+  }
+}
+
+/// Listings are sampled but not counted.
+void CHarbixConnection::CountTraffic() {
+  const auto [sent, received] = state_.current.Sample(GetDataSocket());
+  if (state_.current.command == Command::Stor) AddByteCounts(received, 0);
+  if (state_.current.command == Command::Retr) AddByteCounts(0, sent);
+}
+
+void CHarbixConnection::AddFileCounts(uint64_t uploaded, uint64_t downloaded) {
+  user_->files_uploaded += uploaded;
+  user_->files_downloaded += downloaded;
+  files_uploaded_ += uploaded;
+  files_downloaded_ += downloaded;
+  owner_.AddFileCounts(uploaded, downloaded);
+}
+
+void CHarbixConnection::AddByteCounts(uint64_t uploaded, uint64_t downloaded) {
+  user_->bytes_uploaded += uploaded;
+  user_->bytes_downloaded += downloaded;
+  owner_.AddByteCounts(uploaded, downloaded);
+}
+
+}  // namespace harbix

@@ -1,0 +1,168 @@
+// The commands that start and stop a transfer: LIST, NLST, RETR, STOR, STOU, APPE, REST, ALLO,
+// ABOR.
+
+#include <algorithm>
+
+#include "engine/session/harbix_connection.h"
+#include "foundation/util/numbers.h"
+#include "platform/core/format.h"
+
+namespace harbix {
+namespace {
+
+constexpr int UNIQUE_NAME_COUNT = 65535;
+
+}  // namespace
+
+void CHarbixConnection::HandleList(const Request& request) {
+  CStringView argument = request.argument;
+  if (argument.starts_with(u'-')) argument = GetCommandArgument(argument);
+  CString pattern = ResolveFilePath(argument.empty() ? u"*" : argument);
+
+  CSharePointFinder finder = MakeFinder();
+  if (pattern.find_first_of(u"*?") == CString::npos && finder.FindFile(pattern)) {
+    finder.FindNextFile();
+    if (finder.IsDirectory()) pattern += u"\\*";
+  }
+
+  const bool names_only = request.command == Command::Nlst;
+  list_stream_.OpenListing(pattern, names_only ? ListingForm::NamesOnly : ListingForm::Long);
+  list_stream_.SetMode(state_.mode);
+  list_stream_.SetUtf8(names_only && state_.utf8_name_list);
+  state_.current = {.command = Command::List, .argument = pattern};
+  OpenDataConnection(Representation::Ascii);
+}
+
+void CHarbixConnection::HandleRetr(const Request& request) {
+  if (request.argument.empty()) return Reply(request, ReplyCode::BadArguments);
+  const std::optional<CString> path = OpenForReading(request.argument);
+  if (!path) return Reply(request, ReplyCode::ActionNotTaken);
+  file_stream_.SetMode(state_.mode);
+  BeginSecondStage(Command::Retr, *path, GetRestOffset());
+}
+
+void CHarbixConnection::HandleStore(const Request& request) {
+  if (!CanWrite()) return Reply(request, ReplyCode::NameNotAllowed, u"Permission denied.");
+  const uint64_t offset = GetRestOffset();
+  const std::optional<CString> name = request.command == Command::Stou
+                                          ? ChooseUniquePath(request, offset)
+                                          : ChooseStorePath(request, offset);
+  if (!name) return;
+
+  const bool keep_contents = request.command == Command::Appe || offset > 0;
+  const OpenMode mode{
+      .access = Access::ReadWrite,
+      .sharing = Sharing::Read,
+      .creation = keep_contents ? Creation::OpenOrCreate : Creation::CreateOrTruncate,
+      .text = state_.type == Representation::Ascii};
+  const std::optional<CString> path = MapInsideShare(*name);
+  if (!path || !file_stream_.Open(*path, mode)) return Reply(request, ReplyCode::ActionNotTaken);
+  file_stream_.SetMode(state_.mode);
+  BeginSecondStage(Command::Stor, *path, offset);
+}
+
+void CHarbixConnection::HandleRest(const Request& request) {
+  const std::optional<int64_t> offset = ParseDecimal64(request.argument);
+  if (!offset) return Reply(request, ReplyCode::BadArguments);
+  Reply(request, ReplyCode::FileActionPending,
+        Format("Restarting at {} bytes. Send STOR or RETR to start transfer.", *offset));
+}
+
+void CHarbixConnection::HandleAllo(const Request& request) {
+  Reply(request,
+        ParseDecimal64(request.argument) ? ReplyCode::Superfluous : ReplyCode::BadArguments);
+}
+
+void CHarbixConnection::HandleAbor(const Request& request) {
+  // A transfer is owed its own reply even if its connection has just gone, or is yet to come.
+  const bool aborted = HasDataConnection() || IsTransferBusy();
+  DropTransfer();
+  if (aborted) Reply(request, ReplyCode::TransferAborted);
+  Reply(request, ReplyCode::TransferComplete);
+}
+
+void CHarbixConnection::RetrStage() {
+  if (MoveToStart(state_.current.restart_offset) && StartFileTransfer()) AddFileCounts(0, 1);
+}
+
+void CHarbixConnection::StoreStage() {
+  const Command command = LookupCommand(state_.line);
+  std::optional<uint64_t> offset;
+  if (command != Command::Appe) offset = state_.current.restart_offset;
+  if (!MoveToStart(offset)) return;
+
+  const CString& path = state_.current.argument;
+  const CString text =
+      command == Command::Stou ? u"FILE: " + path.substr(path.rfind(u'\\') + 1) : CString();
+  if (StartFileTransfer(text)) AddFileCounts(1, 0);
+}
+
+/// The name that STOR or APPE writes to. Nothing when the command has been refused.
+std::optional<CString> CHarbixConnection::ChooseStorePath(const Request& request,
+                                                          uint64_t restart_offset) {
+  const auto refuse = [&](ReplyCode code) {
+    Reply(request, code);
+    return std::nullopt;
+  };
+  if (request.argument.empty() || !IsValidArgumentPath(request.argument)) {
+    return refuse(ReplyCode::BadArguments);
+  }
+  if (IsDirectory(request.argument)) return refuse(ReplyCode::ActionNotTaken);
+
+  const bool exists = IsFile(request.argument);
+  if (exists && !CanOverwrite()) return refuse(ReplyCode::NameNotAllowed);
+  if (restart_offset > 0 && request.command == Command::Appe) {
+    return refuse(ReplyCode::InvalidRestart);
+  }
+  if (restart_offset > 0 && !exists) return refuse(ReplyCode::FileActionAborted);
+  return CString(request.argument);
+}
+
+/// The same for STOU.
+std::optional<CString> CHarbixConnection::ChooseUniquePath(const Request& request,
+                                                           uint64_t restart_offset) {
+  if (!request.argument.empty() || restart_offset > 0) {
+    Reply(request, request.argument.empty() ? ReplyCode::InvalidRestart : ReplyCode::SyntaxError);
+    return std::nullopt;
+  }
+  for (int number = 0; number < UNIQUE_NAME_COUNT; ++number) {
+    CString name = Format("{:05}", number);
+    if (!IsFile(name) && !IsDirectory(name)) return name;
+  }
+  Reply(request, ReplyCode::FileActionAborted);
+  return std::nullopt;
+}
+
+/// Takes a step towards `offset` or, without one, the end of the file. False while more steps are
+/// needed, and when the command has been refused.
+bool CHarbixConnection::MoveToStart(std::optional<uint64_t> offset) {
+  const auto refuse = [this](ReplyCode code) {
+    EndSecondStage(code);
+    return false;
+  };
+  // An offset into a text file counts converted bytes, and only reading can find that place.
+  if (offset && file_stream_.IsTextFile()) {
+    const uint64_t left = *offset - file_stream_.GetPosition();
+    if (left > 0 && file_stream_.Skip(std::min<uint64_t>(left, STAGE_STEP_SIZE)) == 0) {
+      return refuse(ReplyCode::InvalidRestart);
+    }
+    return file_stream_.GetPosition() == *offset;
+  }
+
+  const std::optional<uint64_t> length = file_stream_.GetFileLength();
+  if (!length) return refuse(ReplyCode::ActionNotTaken);
+  if (offset > length) return refuse(ReplyCode::InvalidRestart);
+  return file_stream_.Seek(offset.value_or(*length)) || refuse(ReplyCode::ActionNotTaken);
+}
+
+bool CHarbixConnection::StartFileTransfer(CStringView text) {
+  state_.current.stage_pending = false;
+  state_.current.first_position = file_stream_.GetPosition();
+  return OpenDataConnection(state_.type, text);
+}
+
+uint64_t CHarbixConnection::GetRestOffset() const {
+  return ParseDecimal64(GetPreviousArgument(Command::Rest)).value_or(0);
+}
+
+}  // namespace harbix
