@@ -1,0 +1,237 @@
+#include <list>
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "foundation/net/ftp_connection.h"
+#include "tests/foundation/net/socket_fixture.h"
+#include "tests/support/scratch_home.h"
+
+namespace harbix::test {
+namespace {
+
+using namespace std::chrono_literals;
+using SocketTest = SocketFixture;
+
+TEST_F(SocketTest, CarriesDataBothWaysAndCountsIt) {
+  CPeer peer = Connect(server);
+  const std::string upload = RandomBytes(300'000);
+  peer.Send(upload);
+  server.Write("thanks");
+  EXPECT_EQ(peer.Receive(6), "thanks");
+  peer.Close();
+  server.Await(FTP_EVENT_CLOSE);
+
+  EXPECT_TRUE(server.received_before_close == upload);
+  EXPECT_EQ(server.socket.GetEnding(), Ending::InOrder);
+  EXPECT_EQ(server.socket.GetBytesSent(), 6U);
+  EXPECT_EQ(CSocketEngine::GetTotalBytesReceived(), upload.size());
+  EXPECT_FALSE(server.socket.IsOpen());
+  EXPECT_EQ(server.socket.Send(AsBytes("late")), SOCKET_FAILED);
+}
+
+TEST_F(SocketTest, WaitsForASlowReaderWithoutSpinning) {
+  CPeer peer = Connect(server);
+  const std::string download = RandomBytes(16 << 20);
+  server.Write(download);
+  AwaitQuiet(server);
+  EXPECT_FALSE(server.HasSentAll());
+  EXPECT_TRUE(peer.Receive(download.size()) == download);
+}
+
+TEST_F(SocketTest, TellsAResetFromAClose) {
+  CPeer peer = Connect(server);
+  peer.Send("some");
+  peer.Reset();
+  server.Await(FTP_EVENT_CLOSE);
+  EXPECT_EQ(server.socket.GetEnding(), Ending::Broken);
+}
+
+TEST_F(SocketTest, DrainsAfterShutDownUntilThePeerCloses) {
+  CPeer peer = Connect(server);
+  server.socket.ShutDown();
+  EXPECT_EQ(peer.ReceiveToEnd(), "");
+  peer.Send(RandomBytes(100'000));
+  Settle();
+  EXPECT_EQ(server.Count(FTP_EVENT_CLOSE), 0);
+
+  peer.Close();
+  server.Await(FTP_EVENT_CLOSE);
+  EXPECT_EQ(server.received, "");
+}
+
+TEST_F(SocketTest, UrgentDataArrivesInLine) {
+  CPeer peer = Connect(server);
+  peer.SendUrgent("ABOR\r\n");
+  WaitUntil([&] { return server.received == "ABOR\r\n"; });
+}
+
+TEST_F(SocketTest, ReportsHowAConnectWent) {
+  CPeerListener remote;
+  ASSERT_TRUE(server.socket.Create(0));
+  ASSERT_TRUE(server.socket.Connect(u"localhost", remote.GetPort()));
+  server.Await(FTP_EVENT_CONNECT);
+  remote.Accept().Send("hello");
+  WaitUntil([&] { return server.received == "hello"; });
+
+  CEndpoint deaf(loop);
+  ASSERT_TRUE(deaf.socket.Create(0, u"127.0.0.1"));
+  ASSERT_TRUE(server.socket.Create(0));
+  ASSERT_TRUE(server.socket.Connect(u"127.0.0.1",
+                                    deaf.socket.GetSockName().value_or(SocketAddress()).port));
+  server.Await(FTP_EVENT_CONNECT_FAILED);
+  EXPECT_FALSE(server.socket.IsOpen());
+}
+
+TEST_F(SocketTest, SaysWhyItCannotBind) {
+  EXPECT_FALSE(server.socket.Create(0, u"no address"));
+  EXPECT_EQ(os::GetLastSocketError(), std::errc::invalid_argument);
+  EXPECT_FALSE(server.socket.Create(GetPort(), u"127.0.0.1"));
+  EXPECT_EQ(os::GetLastSocketError(), std::errc::address_in_use);
+  EXPECT_EQ(CSocketEngine::GetSocketCount(), 1U);
+}
+
+TEST_F(SocketTest, HasRoomForSoManySocketsAndNoMore) {
+  std::list<CFtpSocket> sockets;
+  while (CSocketEngine::GetSocketCount() < CSocketEngine::MAX_SOCKETS) {
+    ASSERT_TRUE(sockets.emplace_back(server).Create(0));
+  }
+  EXPECT_FALSE(server.socket.Create(0));
+
+  // A connection that cannot be taken is offered again at the next tick, not over and over.
+  const CPeer waiting(GetPort());
+  listener.Await(FTP_EVENT_ACCEPT);
+  EXPECT_FALSE(listener.socket.Accept(server.socket));
+  Settle();
+  EXPECT_EQ(listener.Count(FTP_EVENT_ACCEPT), 1);
+
+  sockets.pop_back();
+  TickUntil([&] { return listener.Count(FTP_EVENT_ACCEPT) == 2; });
+  EXPECT_TRUE(listener.socket.Accept(server.socket));
+}
+
+TEST_F(SocketTest, DrawsPortsThatAreFreeAndInsideTheRange) {
+  CSocketEngine::SetPortRange(1500, 1505);
+  CSocketEngine::SetPortRange(2000, 1500);
+  CSocketEngine::MarkRangePort(1502, true);
+  std::set<std::optional<uint16_t>> drawn;
+  for (int i = 0; i < 1000; ++i) drawn.insert(CSocketEngine::PickRangePort());
+  EXPECT_THAT(drawn, testing::ElementsAre(1500, 1501, 1503, 1504));
+
+  CSocketEngine::SetPortRange(1502, 1503);
+  CSocketEngine::SetUsePortRange(true);
+  EXPECT_FALSE(server.socket.Create(0));
+}
+
+TEST_F(SocketTest, AWishThatIsRenewedInVainWaitsForTheTick) {
+  server.reading = false;
+  CPeer peer = Connect(server);
+  peer.Send("unread");
+  server.Await(FTP_EVENT_RECEIVE);
+  for (int round = 1; round <= 3; ++round) {
+    WaitUntil([&] { return server.Count(FTP_EVENT_RECEIVE) >= round; });
+    Settle();
+    EXPECT_EQ(server.Count(FTP_EVENT_SEND), round);
+    EXPECT_EQ(server.Count(FTP_EVENT_RECEIVE), round);
+    engine.Wake();
+  }
+}
+
+TEST_F(SocketTest, QueuesOneEventOfAKind) {
+  const CPeer peer = Connect(server);
+  for (int i = 0; i < 10; ++i) server.socket.ResumeSend();
+  Settle();
+  EXPECT_EQ(server.Count(FTP_EVENT_SEND), 1);
+}
+
+TEST_F(SocketTest, ABusyHandlerStarvesNobody) {
+  struct CRestless : CEndpoint {
+    using CEndpoint::CEndpoint;
+    void OnTimer() override { PostEvent(FTP_EVENT_TIMER, nullptr); }
+  } restless(loop);
+  restless.OnTimer();
+
+  CPeer peer = Connect(server);
+  peer.Send("heard");
+  WaitUntil([&] { return server.received == "heard"; });
+}
+
+TEST_F(SocketTest, AQueuedEventDoesNotReachTheNextConnection) {
+  CPeer first = Connect(server);
+  listener.events.clear();
+  const CPeer second(GetPort());
+  listener.Await(FTP_EVENT_ACCEPT);
+
+  // Nothing is delivered here, so the close that this finds stays in the queue.
+  first.Close();
+  std::array<uint8_t, 1> byte;
+  while (server.socket.IsOpen()) server.socket.Receive(byte);
+  ASSERT_TRUE(listener.socket.Accept(server.socket));
+  Settle();
+  EXPECT_EQ(server.Count(FTP_EVENT_CLOSE), 0);
+}
+
+TEST_F(SocketTest, AQueuedEventDoesNotReachADestroyedListener) {
+  struct CCounter : CEndpoint {
+    CCounter(CFtpEventSink& sink, int& calls) : CEndpoint(sink), count(calls) {}
+    void OnTimer() override { ++count; }
+    void OnSend(CFtpSocket* /*socket*/) override { ++count; }
+    int& count;
+  };
+  int calls = 0;
+  auto doomed = std::make_unique<CCounter>(loop, calls);
+  const CPeer peer = Connect(*doomed);
+  doomed->PostEvent(FTP_EVENT_TIMER, nullptr);
+  doomed.reset();
+  Settle();
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(SocketTest, CleanupClosesEverySocket) {
+  CPeer peer = Connect(server);
+  engine.Cleanup();
+  EXPECT_EQ(peer.ReceiveToEnd(), "");
+  EXPECT_FALSE(server.socket.IsOpen());
+  EXPECT_FALSE(server.socket.Create(0));
+}
+
+TEST_F(SocketTest, AQuotaCapsEachPeriodAndEachCall) {
+  CTickSocketEngine::SetThrottleQuota(3000);
+  CTickSocketEngine::SetThrottleEnabled(true);
+  CPeer peer = Connect(server);
+  const std::string data(10'000, 'x');
+  EXPECT_EQ(server.socket.Send(AsBytes(data)), 1000);
+
+  server.Write(data);
+  peer.Receive(3000);
+  AwaitQuiet(server);
+  EXPECT_EQ(server.socket.GetBytesSent(), 3000U);
+  EXPECT_FALSE(server.socket.CanTransfer());
+
+  os::AdvanceClock(1s);
+  TickUntil([&] { return server.socket.GetBytesSent() == 6000; });
+  Tick();
+  EXPECT_EQ(server.socket.GetBytesSent(), 6000U);
+
+  server.socket.SetUnthrottled(true);
+  TickUntil([&] { return server.HasSentAll(); });
+}
+
+TEST_F(SocketTest, AConnectionNeedsAllThreeSockets) {
+  struct CIncomplete : CFtpConnection {
+    using CFtpConnection::CFtpConnection;
+    std::unique_ptr<CFtpSocket> CreatePrimarySocket(CFtpListener& owner) override {
+      return std::make_unique<CFtpSocket>(owner);
+    }
+    std::unique_ptr<CFtpSocket> CreateSecondarySocket(CFtpListener& /*owner*/) override {
+      return nullptr;
+    }
+    void ReportError(CStringView text) override { error = text; }
+    CString error;
+  } connection(loop);
+  EXPECT_FALSE(connection.Init());
+  EXPECT_EQ(connection.error, u"Failed to create connection sockets");
+}
+
+}  // namespace
+}  // namespace harbix::test
