@@ -16,6 +16,7 @@ QPushButton* AddButton(QDialogButtonBox* box, QDialogButtonBox::StandardButton k
                        const char* name) {
   QPushButton* button = box->addButton(kind);
   button->setObjectName(name);
+  button->setIcon({});  // Like the buttons of our forms.
   return button;
 }
 
@@ -27,17 +28,8 @@ CPropertySheet::CPropertySheet(CStringView caption, QWidget* parent, int first_p
   tabs_->setObjectName("tabs");
   tabs_->setUsesScrollButtons(false);
 
-  auto* buttons = new QDialogButtonBox(this);
-  AddButton(buttons, QDialogButtonBox::Ok, "ok")->setDefault(true);
-  AddButton(buttons, QDialogButtonBox::Cancel, "cancel");
-  apply_button_ = AddButton(buttons, QDialogButtonBox::Apply, "apply");
-  connect(buttons, &QDialogButtonBox::accepted, this, &CDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CDialog::reject);
-  connect(apply_button_, &QPushButton::clicked, this, &CPropertySheet::Apply);
-
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
-  layout->addWidget(buttons);
 }
 
 // The pages are removed one by one after this, and those changes of tab are not the user's.
@@ -52,6 +44,7 @@ void CPropertySheet::AddPage(std::unique_ptr<CPropertyPage> page) {
 }
 
 void CPropertySheet::OnInitDialog() {
+  if (apply_button_ == nullptr) AddButtons();
   tabs_->setCurrentIndex(first_page_);
   OnTabChanged();
   connect(tabs_, &QTabWidget::currentChanged, this, &CPropertySheet::OnTabChanged);
@@ -66,6 +59,18 @@ void CPropertySheet::OnCancel() {
     if (page->initialised_) page->OnReset();
   }
   CDialog::OnCancel();
+}
+
+// Tab visits controls in the order in which they joined the window, so these come after the pages.
+void CPropertySheet::AddButtons() {
+  auto* buttons = new QDialogButtonBox(this);
+  AddButton(buttons, QDialogButtonBox::Ok, "ok")->setDefault(true);
+  AddButton(buttons, QDialogButtonBox::Cancel, "cancel");
+  apply_button_ = AddButton(buttons, QDialogButtonBox::Apply, "apply");
+  connect(buttons, &QDialogButtonBox::accepted, this, &CDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CDialog::reject);
+  connect(apply_button_, &QPushButton::clicked, this, &CPropertySheet::Apply);
+  layout()->addWidget(buttons);
 }
 
 void CPropertySheet::OnTabChanged() {
@@ -98,6 +103,7 @@ bool CPropertySheet::Apply() {
 }
 
 void CPropertySheet::UpdateApplyButton() {
+  if (apply_button_ == nullptr) return;
   apply_button_->setEnabled(std::ranges::any_of(
       pages_, [](const CPropertyPage* page) { return page->initialised_ && page->modified_; }));
 }

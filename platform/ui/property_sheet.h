@@ -31,6 +31,7 @@ class CPropertySheet : public CDialog {
   void OnCancel() override;
 
  private:
+  void AddButtons();
   void OnTabChanged();
   bool Apply();
   void UpdateApplyButton();

@@ -37,6 +37,16 @@ TEST_F(OptionsSheetTest, EscapeDropsWhatWasNotApplied) {
   EXPECT_EQ(Saved(setting::NET_TCP_PORT), "2121");
 }
 
+TEST_F(OptionsSheetTest, TabGoesThroughThePageBeforeTheButtons) {
+  OpenPage("Misc.", [](QWidget& sheet) {
+    Find(sheet, "tabs").setFocus();
+    for (const char* control : {"admin_email", "welcome_file", "power_scheme", "ok", "cancel"}) {
+      PressKey(sheet, Qt::Key_Tab);
+      EXPECT_EQ(GetFocus(sheet), control);
+    }
+  });
+}
+
 TEST_F(OptionsSheetTest, AFailedSaveIsReportedAndChangesNothing) {
   BreakRegistry();
   EXPECT_FALSE(OpenPage("System", [](QWidget& sheet) {
