@@ -1,5 +1,7 @@
 #include "app/pages/ip_access_page.h"
 
+#include <QHeaderView>
+
 #include "app/pages/list_rows.h"
 #include "app/pages/network_id_dialog.h"
 #include "app/settings/app_settings.h"
@@ -16,6 +18,7 @@ constexpr size_t MAX_RULE_TEXT_LENGTH = 62;
 
 CIpAccessPg::CIpAccessPg() : form_(std::make_unique<Ui::IpAccessPage>()) {
   form_->setupUi(this);
+  form_->rule_list->header()->setSectionResizeMode(QHeaderView::Stretch);
   connect(form_->accept, &QRadioButton::toggled, this, &CIpAccessPg::OnPolicy);
   connect(form_->add_rule, &QPushButton::clicked, this, &CIpAccessPg::OnAdd);
   connect(form_->delete_rule, &QPushButton::clicked, this, &CIpAccessPg::OnDelete);
@@ -24,7 +27,9 @@ CIpAccessPg::CIpAccessPg() : form_(std::make_unique<Ui::IpAccessPage>()) {
 CIpAccessPg::~CIpAccessPg() = default;
 
 void CIpAccessPg::OnInitDialog() {
-  (GetBoolSetting(setting::NET_POLICY) ? form_->accept : form_->deny)->setChecked(true);
+  QRadioButton* policy = GetBoolSetting(setting::NET_POLICY) ? form_->accept : form_->deny;
+  policy->setChecked(true);
+  if (form_->accept->hasFocus()) policy->setFocus();
   rules_ = LoadRuleMap().value_or(std::vector<StoredRule>());
   FillRuleList();
   SetModified(false);
