@@ -24,7 +24,8 @@ void Activate(QWidget& widget) {
   QWidget* window = widget.window();
   if (!window->isVisible() || QApplication::activeWindow() == window) return;
   window->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(window, PATIENCE_MS));
+  // Not `qWaitForWindowActive`, which is content with a dialog whose parent is active.
+  EXPECT_TRUE(ProcessEventsUntil([window] { return QApplication::activeWindow() == window; }));
 }
 
 void RunStep(const ModalStep& step, QWidget& window) {
