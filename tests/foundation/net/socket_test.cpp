@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "foundation/net/ftp_connection.h"
-#include "tests/foundation/net/socket_fixture.h"
 #include "tests/support/scratch_home.h"
+#include "tests/support/socket_fixture.h"
 
 namespace harbix::test {
 namespace {

@@ -1,5 +1,5 @@
-#include "tests/foundation/net/socket_fixture.h"
 #include "tests/support/scratch_home.h"
+#include "tests/support/socket_fixture.h"
 
 namespace harbix::test {
 namespace {

@@ -1,0 +1,127 @@
+#include "tests/support/test_host.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "engine/access/address_filter.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/setting_keys.h"
+#include "engine/vfs/share_points.h"
+#include "platform/core/home.h"
+#include "tests/support/test_certificate.h"
+
+namespace harbix::test {
+namespace {
+
+constexpr uint32_t ALL_RIGHTS =
+    FTP_RIGHT_WRITE | FTP_RIGHT_OVERWRITE | FTP_RIGHT_DELETE | FTP_RIGHT_RENAME;
+
+void Require(bool succeeded, const char* step) {
+  if (!succeeded) throw std::runtime_error(std::string("the test host could not ") + step);
+}
+
+class CTestConnection : public CHarbixConnection {
+ public:
+  using CHarbixConnection::CHarbixConnection;
+
+ protected:
+  bool IsSslAvailable() const override { return true; }
+
+  bool Authenticate(CSessionUser& user) override {
+    const std::map<CStringView, uint32_t> users = {{ANONYMOUS_USER, ALL_RIGHTS},
+                                                   {u"admin", ALL_RIGHTS},
+                                                   {u"writer", FTP_RIGHT_WRITE},
+                                                   {u"reader", 0}};
+    if (!users.contains(user.name)) return false;
+    user.rights = users.at(user.name);
+    return user.IsAnonymous() || user.password == u"secret";
+  }
+};
+
+}  // namespace
+
+void CTestController::AddFileEvent(const TransferReport& report) {
+  transfer_reports.push_back(report);
+  CHarbixController::AddFileEvent(report);
+}
+
+std::unique_ptr<CFtpSocket> CTestController::CreatePrimarySocket(CFtpListener& owner) {
+  return std::make_unique<CFtpSocket>(owner);
+}
+
+std::unique_ptr<CFtpSocket> CTestController::CreateSecondarySocket(CFtpListener& owner) {
+  return std::make_unique<CFtpSocket>(owner);
+}
+
+std::unique_ptr<CHarbixConnection> CTestController::CreateConnection(CFtpEventSink& sink) {
+  return std::make_unique<CTestConnection>(*this, sink);
+}
+
+CTestHost::CTestHost() : controller_(std::make_unique<CTestController>(loop_)) {
+  os::FreezeClock(CTime::Now());
+  Require(!os::PrepareHome() && engine_.Startup(), "start the engine");
+  CSocketEngine::SetUsePortRange(false);
+  AddSharePoint(u"pub", os::GetPersonalFolder(), false);
+
+  WriteDefaultSettings(controller_->GetSettings());
+  Set(setting::NET_TCP_PORT, u"0");
+  Set(setting::NET_PORT_STATE, u"true");
+  Set(setting::SYS_ANON_STATE, u"true");
+  Set(setting::SYS_CMD_TIMEOUT, u"0");
+}
+
+CTestHost::~CTestHost() {
+  RemoveAllSharePoints();
+  ClearIpRules();
+  SetIpPolicy(true);
+  SetBindAddress(u"0.0.0.0");
+  CThrottleSocketEngine::SetSchedule({});
+}
+
+void CTestHost::Start() {
+  if (!std::exchange(initialised_, true)) Require(controller_->Init(), "initialise");
+  Require(controller_->StartService(), "start the service");
+}
+
+void CTestHost::EnableTls(const std::string& trusted_certificates) {
+  InstallServerIdentity(trusted_certificates);
+  const auto mode =
+      trusted_certificates.empty() ? PeerCertificateMode::None : PeerCertificateMode::Optional;
+  Require(CSslSocketEngine::CreateServerContext(SERVER_IDENTITY_FILE, u"", u"", mode),
+          "enable TLS");
+  Set(setting::SSL_STATE, u"true");
+}
+
+void CTestHost::Tick() {
+  Settle();
+  FireTimers();
+  Settle();
+}
+
+void CTestHost::TickUntil(const std::function<bool()>& condition) {
+  WaitUntil([&] {
+    if (condition()) return true;
+    FireTimers();
+    return false;
+  });
+}
+
+uint16_t CTestHost::GetPort() const {
+  return controller_->GetListenAddress().value_or(SocketAddress()).port;
+}
+
+const CHarbixConnection& CTestHost::GetOpenSession() const {
+  std::vector<const CHarbixConnection*> open;
+  for (const auto& session : controller_->GetSessions()) {
+    if (!session->HasEnded()) open.push_back(session.get());
+  }
+  Require(open.size() == 1, "find its one session");
+  return *open.front();
+}
+
+void CTestHost::FireTimers() {
+  engine_.Wake();
+  if (controller_) controller_->OnTimer();
+}
+
+}  // namespace harbix::test
