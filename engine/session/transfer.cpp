@@ -20,9 +20,10 @@ void CHarbixConnection::PumpUpload() {
 }
 
 void CHarbixConnection::PumpDownload() {
-  const bool listing = state_.current.command == Command::List;
-  if ((!listing && state_.current.command != Command::Retr) || !IsDataChannelReady()) return;
+  // An upload's connection is only checked here, before the client has sent anything.
+  if (!IsTransferBusy() || !IsDataChannelReady() || state_.current.command == Command::Stor) return;
   StampActivity();
+  const bool listing = state_.current.command == Command::List;
   CFtpStream& stream = listing ? static_cast<CFtpStream&>(list_stream_) : file_stream_;
   if (!stream.IsTransferring()) return;
   try {
