@@ -1,0 +1,124 @@
+// The control connection itself: lines, Telnet, the gates, the pause and the time-out.
+
+#include "tests/engine/session/session_fixture.h"
+
+namespace harbix::test {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using ControlTest = SessionFixture;
+
+TEST_F(ControlTest, GreetsWithTheServersName) {
+  EXPECT_EQ(Client().GetGreeting().text, "220 Tarvel FTP Pro 1.70 (WINCE) Ready.");
+  Restart({{setting::SYS_NAME, u"Pocket"}});
+  EXPECT_EQ(Client().GetGreeting().text, "220 Pocket Tarvel FTP Pro 1.70 (WINCE) Ready.");
+}
+
+TEST_F(ControlTest, AnswersPipelinedCommandsInOrder) {
+  WriteFile("text", std::string(100'000, '\n'));
+  std::string commands = "\r\n\r\nTYPE A\r\nSIZE text\r\n";
+  for (int i = 0; i < 3000; ++i) commands += "NOOP\r\n";
+  Control().Send(commands + "QUIT\r\nDELE text\r\n");
+  Control().ShutDownSending();
+
+  EXPECT_EQ(Client().ReadReply().code, 200);
+  EXPECT_EQ(Client().ReadReply().text, "213 200000");
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(Client().ReadReply().text, "200 Command okay.");
+  EXPECT_EQ(Control().ReceiveToEnd(), "221 Goodbye.\r\n");
+  EXPECT_TRUE(Exists("text"));
+}
+
+TEST_F(ControlTest, GatesCommandsByLoginAndTransfer) {
+  Connect().Converse({{"LIST", 530},
+                      {"NOOP", 530},
+                      {"XYZW", 530},
+                      {"ACCT x", 530},
+                      {"FEAT", 211},
+                      {"HELP", 214},
+                      {"OPTS UTF8 ON", 200},
+                      {"QUIT", 221}});
+  Converse({{"USER x", 502}, {"PASS x", 502}, {"XYZW", 502}, {"ACCT x", 202}});
+
+  CPeer data = Client().Begin("STOR file");
+  data.Send("12345");
+  WaitUntil([&] { return Ask("STAT") == "211 Position is 5."; });
+  EXPECT_EQ(Ask("CWD /"), "500 Service unavailable.");
+  Converse({{"REIN", 500}, {"XYZW", 500}, {"NOOP", 200}, {"HELP", 214}, {"FEAT", 211}});
+  EXPECT_EQ(Client().Finish(data), 226);
+}
+
+TEST_F(ControlTest, PausesAfterAnErrorReply) {
+  Restart({{setting::SYS_CMD_TIMEOUT, u"5"}});
+  // One command waits in the stream's buffer, the other in the socket.
+  for (const bool pipelined : {true, false}) {
+    Control().Send(pipelined ? "XYZW\r\nNOOP\r\n" : "XYZW\r\n");
+    EXPECT_EQ(Client().ReadReply().code, 502);
+    if (!pipelined) Control().Send("NOOP\r\n");
+    os::AdvanceClock(4s);
+    host.Tick();
+    EXPECT_EQ(Control().ReceiveAvailable(), "");
+
+    os::AdvanceClock(1s);
+    std::string reply;
+    host.TickUntil([&] { return !(reply = Control().ReceiveAvailable()).empty(); });
+    EXPECT_EQ(reply, "200 Command okay.\r\n");
+  }
+  Restart({{setting::SYS_CMD_TIMEOUT, u"-1"}});
+  Converse({{"XYZW", 502}, {"NOOP", 200}});
+}
+
+TEST_F(ControlTest, ClosesAnIdleSession) {
+  os::AdvanceClock(299s);
+  host.Tick();
+  Converse({{"NOOP", 200}});
+  os::AdvanceClock(299s);
+  host.Tick();
+  EXPECT_EQ(Control().ReceiveAvailable(), "");
+
+  os::AdvanceClock(1s);
+  host.Tick();
+  EXPECT_EQ(Control().ReceiveToEnd(), "421 Timeout (300 seconds): closing control connection.\r\n");
+
+  // The client never closes, and still does not keep its place.
+  os::AdvanceClock(300s);
+  host.TickUntil([&] { return host.GetController().GetActiveSessionCount() == 0; });
+}
+
+TEST_F(ControlTest, ALineThatFillsTheBufferEndsTheSession) {
+  Converse({{"NOOP " + std::string(4089, 'x'), 200}});
+  Control().Send(std::string(5000, 'x'));
+  EXPECT_EQ(Control().ReceiveToEnd(), "500 Syntax error, command unrecognized.\r\n");
+}
+
+TEST_F(ControlTest, RefusesTelnetOptionsAndStripsTelnetCommands) {
+  Control().Send("\xFF\xFB\x01\xFF\xFD\x03NO\xFF\xFA\x18 term");
+  EXPECT_EQ(Control().Receive(6), "\xFF\xFE\x01\xFF\xFC\x03");
+  Converse({{"inal\xFF\xF0\xFF\xF1OP", 200}, {"QUIT\xFF\xF2QUIT\xF2NOOP", 200}});
+
+  EXPECT_EQ(Ask("MKD a\xFF\xFFz"), "257 \"a\xFF\xFFz\" directory created.");
+  EXPECT_TRUE(Exists("a\xFFz"));
+
+  Control().Send("\xFF\xF4");
+  EXPECT_EQ(Control().ReceiveToEnd(), "");
+}
+
+TEST_F(ControlTest, EchoesArgumentsAsPlainTextOnOneLine) {
+  EXPECT_EQ(Ask("MKD %s%n{}"), "257 \"%s%n{}\" directory created.");
+  EXPECT_EQ(Ask("HELP X\n226 forged"), "502 Unknown command X?226 forged.");
+  EXPECT_EQ(Ask("HELP X\0Y"s), "502 Unknown command X.");
+}
+
+TEST_F(ControlTest, StrayBytesSurviveUnlessUtf8IsDemanded) {
+  Client().Upload("STOR caf\xE9", "x");
+  EXPECT_TRUE(Exists("caf\xE9"));
+  Converse(
+      {{"OPTS UTF8 ON", 200}, {"OPTS UTF8 NLIST", 200}, {"MKD größe", 257}, {"RMD größe", 250}});
+  EXPECT_EQ(Client().Download("NLST"), "caf\xE9\r\n");
+
+  Control().Send("DELE caf\xE9\r\n");
+  EXPECT_EQ(Control().ReceiveToEnd(), "");
+}
+
+}  // namespace
+}  // namespace harbix::test

@@ -1,0 +1,253 @@
+#include <fmt/format.h>
+
+#include "engine/access/address_filter.h"
+#include "tests/engine/session/session_fixture.h"
+#include "tests/support/full_disk.h"
+
+namespace harbix::test {
+namespace {
+
+using TransferTest = SessionFixture;
+
+TEST_F(TransferTest, CarriesFilesOfAnySizeInBothModes) {
+  for (const bool active : {false, true}) {
+    Client().SetActive(active);
+    for (const size_t size : {0, 1, 32768, 32769, 9'000'000}) {
+      const std::string contents = RandomBytes(size, active ? 1 : 2);
+      Client().Upload("STOR file", contents);
+      EXPECT_TRUE(ReadFile("file") == contents) << size;
+      EXPECT_TRUE(Client().Download("RETR file") == contents) << size;
+    }
+  }
+}
+
+TEST_F(TransferTest, TakesADataConnectionBeforeOrAfterTheCommand) {
+  CPeer early(Client().EnterPassiveMode());
+  early.Send("early");
+  early.Close();
+  Settle();
+  EXPECT_EQ(Ask("STOR file"), "125 BINARY mode data connection already open; transfer starting.");
+  EXPECT_EQ(Client().ReadReply().text, "226 Closing data connection.");
+
+  const uint16_t port = Client().EnterPassiveMode();
+  Converse({{"RETR file", 125}});
+  CPeer late(port);
+  EXPECT_EQ(late.ReceiveToEnd(), "early");
+  Settle();
+  EXPECT_EQ(Control().ReceiveAvailable(), "") << "the last reply waits for the client's close";
+  EXPECT_EQ(Client().Finish(late), 226);
+}
+
+TEST_F(TransferTest, ConvertsLineEndsInAsciiDownloadsOnly) {
+  std::string stored;
+  std::string converted;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string line = std::string(i % 37, 'x') + (i % 5 == 0 ? "\rlone" : "");
+    stored += line + (i % 3 == 0 ? "\r\n" : "\n");
+    converted += line + "\r\n";
+  }
+  Converse({{"TYPE A", 200}});
+  Client().Upload("STOR text", stored);
+  EXPECT_TRUE(ReadFile("text") == stored);
+  EXPECT_TRUE(Client().Download("RETR text") == converted);
+  for (const size_t offset : {converted.find("x\r\n") + 2, size_t{20'000}, converted.size()}) {
+    EXPECT_TRUE(Client().Download("RETR text", offset) == converted.substr(offset)) << offset;
+  }
+  Converse({{fmt::format("REST {}", converted.size() + 1), 350}, {"RETR text", 554}});
+}
+
+TEST_F(TransferTest, RestartsAndAppends) {
+  const struct {
+    const char* type;
+    const char* command;
+    uint64_t offset;
+    const char* result;
+  } cases[] = {
+      {"I", "APPE", 0, "a\nb\nNEW"}, {"A", "APPE", 0, "a\nb\nNEW"}, {"I", "STOR", 4, "a\nb\nNEW"},
+      {"A", "STOR", 6, "a\nb\nNEW"}, {"I", "STOR", 2, "a\nNEW"},    {"A", "STOR", 3, "a\nNEW"},
+      {"I", "STOR", 0, "NEW"},
+  };
+  for (const auto& [type, command, offset, result] : cases) {
+    WriteFile("file", "a\nb\n");
+    Converse({{fmt::format("TYPE {}", type), 200}});
+    Client().Upload(fmt::format("{} file", command), "NEW", offset);
+    EXPECT_EQ(ReadFile("file"), result) << type << " " << command << " " << offset;
+  }
+  EXPECT_EQ(Client().Download("RETR file", 1), "EW");
+  EXPECT_EQ(Client().Download("RETR file", 3), "");
+  EXPECT_EQ(Ask("REST 2"), "350 Restarting at 2 bytes. Send STOR or RETR to start transfer.");
+  EXPECT_EQ(Client().Download("RETR file"), "NEW") << "the offset holds for one command only";
+
+  Converse({{"REST -1", 501},
+            {"REST 4", 350},
+            {"RETR file", 554},
+            {"REST 4", 350},
+            {"STOR file", 554},
+            {"REST 1", 350},
+            {"STOR new", 552},
+            {"REST 1", 350},
+            {"APPE file", 554},
+            {"REST 1", 350},
+            {"STOU", 554}});
+  EXPECT_EQ(ReadFile("file"), "NEW");
+}
+
+TEST_F(TransferTest, RestartsBeyondFourGigabytes) {
+  constexpr uint64_t SIZE = 5ULL << 30;
+  WriteFile("huge", "");
+  std::filesystem::resize_file(PathOf("huge"), SIZE);
+  Client().Upload("STOR huge", "tail", SIZE);
+  EXPECT_EQ(Client().Download("RETR huge", SIZE + 1), "ail");
+}
+
+TEST_F(TransferTest, StoresUnderAUniqueName) {
+  WriteFile("00000", "taken");
+  WriteFile("00001/directory", "");
+  CPeer data(Client().EnterPassiveMode());
+  EXPECT_EQ(Ask("STOU"), "125 FILE: 00002");
+  data.Send("unique");
+  EXPECT_EQ(Client().Finish(data), 226);
+  EXPECT_EQ(ReadFile("00002"), "unique");
+  Converse({{"STOU name", 500}, {"CWD /", 250}, {"STOU", 550}});
+}
+
+TEST_F(TransferTest, RefusesWhatCannotBeTransferred) {
+  WriteFile("dir/file", "");
+  Converse({{"RETR", 501},
+            {"RETR missing", 550},
+            {"RETR dir", 550},
+            {"STOR", 501},
+            {"STOR a|b", 501},
+            {"STOR dir", 550},
+            {"STOR /file", 550},
+            {"STOR no/file", 550},
+            {"RETR dir/file", 425},
+            {"LIST", 425},
+            {"DELE dir/file", 250}});
+}
+
+TEST_F(TransferTest, AFileThatIsBeingStoredIsLeftAlone) {
+  CPeer data = Client().Begin("STOR file");
+  data.Send("first");
+  CFtpClient other = Connect();
+  other.LogIn();
+  other.Converse({{"STOR file", 550}, {"APPE file", 550}, {"DELE file", 550}});
+  EXPECT_EQ(Client().Finish(data), 226);
+  EXPECT_EQ(ReadFile("file"), "first");
+}
+
+TEST_F(TransferTest, AnUploadThatFailsIsNeverASuccess) {
+  CPeer broken = Client().Begin("STOR file");
+  broken.Send("half");
+  broken.Reset();
+  EXPECT_EQ(Client().ReadReply().text, "426 Connection closed; transfer aborted.");
+
+  const CFullDisk full(50'000);
+  CPeer data = Client().Begin("STOR file");
+  data.Send(RandomBytes(50'001));
+  EXPECT_EQ(Client().Finish(data), 426);
+  Client().Upload("STOR file", "fits");
+}
+
+TEST_F(TransferTest, ADownloadThatTheClientCutsShortFails) {
+  // The smaller one fits into the host's buffers, and so is "sent" at once.
+  for (const size_t size : {1 << 20, 24 << 20}) {
+    WriteFile("file", RandomBytes(size));
+    CPeer data = Client().Begin("RETR file");
+    Settle();
+    data.Close();
+    EXPECT_EQ(Client().ReadReply().code, 426) << size;
+  }
+}
+
+TEST_F(TransferTest, AborEndsATransferAndFreesItsFile) {
+  Converse({{"ABOR", 226}});
+  WriteLargeFile("file");
+  CPeer data = Client().Begin("RETR file");
+  data.Receive(1000);
+  Control().SendUrgent("ABOR\r\n");
+  EXPECT_EQ(Client().ReadReply().code, 426);
+  EXPECT_EQ(Client().ReadReply().code, 226);
+  Converse({{"DELE file", 250}});
+}
+
+TEST_F(TransferTest, ALeftOverDataConnectionIsNotUsedAgain) {
+  for (const char* command : {"PASV", "EPSV", "PORT 127,0,0,1,4,1", "EPRT |1|127.0.0.1|1025|"}) {
+    CPeer left_over(Client().EnterPassiveMode());
+    Converse({{"RETR missing", 550}});
+    Settle();
+    EXPECT_LT(Client().Ask(command).code, 300);
+    EXPECT_EQ(left_over.ReceiveToEnd(), "") << command;
+  }
+}
+
+TEST_F(TransferTest, NegotiatesTheDataConnection) {
+  EXPECT_THAT(Ask("PASV"),
+              testing::MatchesRegex(R"(227 Entering passive mode \(127,0,0,1,[0-9]+,[0-9]+\)\.)"));
+  EXPECT_THAT(Ask("EPSV 1"),
+              testing::MatchesRegex(R"(229 Entering extended passive mode \(\|\|\|[0-9]+\|\)\.)"));
+  host.Set(setting::NET_FIX_IP_STATE, u"true");
+  host.Set(setting::NET_FIX_IP_ADDRESS, u"127.1.2.3");
+  EXPECT_THAT(Ask("PASV"), testing::HasSubstr("(127,1,2,3,"));
+
+  Converse({{"EPSV 2", 522},
+            {"EPSV 12", 501},
+            {"PORT", 501},
+            {"PORT 1,2,3", 501},
+            {"PORT 127,0,0,1,0,25", 504},
+            {"PORT 127,0,0,1,0,20", 200},
+            {"EPRT |2|::1|2000|", 522},
+            {"EPRT |1|x|2000|", 501},
+            {"EPSV all", 200},
+            {"EPSV", 229}});
+  EXPECT_EQ(Ask("PASV"), "501 PASV not allowed after EPSV ALL.");
+  EXPECT_EQ(Ask("EPRT |1|127.0.0.1|2000|"), "501 EPRT not allowed after EPSV ALL.");
+  host.Set(setting::NET_PORT_STATE, u"false");
+  Converse({{"PORT 127,0,0,1,4,1", 534}});
+}
+
+TEST_F(TransferTest, DataGoesToTheClientAndNobodyElse) {
+  WriteFile("file", "secret");
+  const CPeerListener third_party("127.0.0.2");
+  Converse(
+      {{fmt::format("EPRT |1|127.0.0.2|{}|", third_party.GetPort()), 200}, {"RETR file", 425}});
+
+  const uint16_t port = Client().EnterPassiveMode();
+  Converse({{"RETR file", 125}});
+  CPeer thief(port, "127.0.0.2");
+  EXPECT_EQ(thief.ReceiveToEnd(), "");
+  EXPECT_EQ(Client().ReadReply().code, 425);
+
+  AddIpRule(u"127.0.0.1", u"255.255.255.255");
+  CPeer filtered(Client().EnterPassiveMode());
+  EXPECT_EQ(Client().ReadReply().code, 425);
+  Converse({{"DELE file", 250}});
+}
+
+TEST_F(TransferTest, AConnectThatFailsEndsTheCommand) {
+  WriteFile("file", "");
+  const CPeerListener elsewhere("127.0.0.2");
+  Converse({{fmt::format("EPRT |1|127.0.0.1|{}|", elsewhere.GetPort()), 200}});
+  EXPECT_EQ(Ask("RETR file"), "150 Opening BINARY mode data connection; transfer starting.");
+  EXPECT_EQ(Client().ReadReply().code, 425);
+  Converse({{"DELE file", 250}});
+}
+
+TEST_F(TransferTest, ReportsEachTransferOnce) {
+  WriteFile("file", "0123456789");
+  Client().Download("RETR file", 4);
+  Converse({{"TYPE A", 200}});
+  const CPeer data = Client().Begin("STOR other");
+  Converse({{"QUIT", 221}});
+
+  const std::vector<TransferReport>& reports = host.GetTransferReports();
+  ASSERT_EQ(reports.size(), 2U);
+  EXPECT_EQ(reports[0].user, u"guest@test");
+  EXPECT_EQ(reports[0].flags, FTP_XFER_DOWNLOAD | FTP_XFER_BINARY | FTP_XFER_RESTARTED);
+  EXPECT_EQ(reports[0].file_bytes, 6U);
+  EXPECT_EQ(reports[0].data_bytes, 6U);
+  EXPECT_EQ(reports[1].flags, FTP_XFER_UPLOAD | FTP_XFER_FAILED);
+}
+
+}  // namespace
+}  // namespace harbix::test
