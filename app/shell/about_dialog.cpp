@@ -1,6 +1,7 @@
 #include "app/shell/about_dialog.h"
 
 #include "app/res/program_icons.h"
+#include "engine/session/harbix_connection.h"
 #include "platform/core/format.h"
 #include "platform/ui/qt_text.h"
 #include "ui_about_dialog.h"
@@ -8,9 +9,6 @@
 namespace harbix {
 namespace {
 
-constexpr CStringView PRODUCT_NAME = u"Tarvel FTP Pro";
-constexpr CStringView PLATFORM_NAME = u"WINCE";
-constexpr double VERSION = 1.7;
 constexpr int PICTURE_SIZE = 48;
 
 }  // namespace
@@ -20,7 +18,7 @@ CAboutDlg::CAboutDlg() {
   form.setupUi(this);
   form.picture->setPixmap(LoadIcon(ProgramIcon::Program).pixmap(PICTURE_SIZE));
   form.title->setText(
-      ToQString(Format("{} ({})\nVersion {:.2f}", PRODUCT_NAME, PLATFORM_NAME, VERSION)));
+      ToQString(Format("{} ({})\nVersion {}", PRODUCT_NAME, PLATFORM_NAME, PRODUCT_VERSION)));
   connect(form.ok, &QPushButton::clicked, this, &CDialog::accept);
 }
 

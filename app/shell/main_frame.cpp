@@ -10,7 +10,6 @@ namespace harbix {
 CMainFrame::CMainFrame()
     : form_(std::make_unique<Ui::MainFrame>()), status_view_(new CStatusView(this)) {
   form_->setupUi(this);
-  setWindowTitle(QGuiApplication::applicationDisplayName());
   setCentralWidget(status_view_);
   connect(form_->hide_window, &QAction::triggered, this, &CMainFrame::OnHideWindow);
   connect(form_->server_menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
@@ -18,7 +17,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame() = default;
 
-void CMainFrame::SetHandler(Command command, std::function<void()> run,
+void CMainFrame::SetHandler(MenuCommand command, std::function<void()> run,
                             std::function<bool()> is_enabled) {
   QAction* action = GetAction(command);
   connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
@@ -39,22 +38,22 @@ void CMainFrame::OnTrayNotify() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   event->accept();
-  GetAction(Command::Exit)->trigger();
+  GetAction(MenuCommand::Exit)->trigger();
 }
 
-QAction* CMainFrame::GetAction(Command command) const {
+QAction* CMainFrame::GetAction(MenuCommand command) const {
   switch (command) {
-    case Command::Start:
+    case MenuCommand::Start:
       return form_->start;
-    case Command::Stop:
+    case MenuCommand::Stop:
       return form_->stop;
-    case Command::Refuse:
+    case MenuCommand::Refuse:
       return form_->refuse;
-    case Command::Settings:
+    case MenuCommand::Settings:
       return form_->settings;
-    case Command::About:
+    case MenuCommand::About:
       return form_->about;
-    case Command::Exit:
+    case MenuCommand::Exit:
       break;
   }
   return form_->exit;

@@ -15,7 +15,7 @@ class MainFrame;
 namespace harbix {
 
 /// The commands that the frame leaves to the application. No menu offers `Refuse`.
-enum class Command { Start, Stop, Refuse, Exit, Settings, About };
+enum class MenuCommand { Start, Stop, Refuse, Exit, Settings, About };
 
 /// The main window: the menus above the status view. Its close button acts as Exit.
 class CMainFrame : public QMainWindow {
@@ -24,7 +24,7 @@ class CMainFrame : public QMainWindow {
   ~CMainFrame() override;
 
   /// `run` carries the command out. It is offered while `is_enabled` holds, or always without one.
-  void SetHandler(Command command, std::function<void()> run,
+  void SetHandler(MenuCommand command, std::function<void()> run,
                   std::function<bool()> is_enabled = {});
 
   CStatusView& GetStatusView() { return *status_view_; }
@@ -43,7 +43,7 @@ class CMainFrame : public QMainWindow {
     std::function<bool()> is_enabled;
   };
 
-  QAction* GetAction(Command command) const;
+  QAction* GetAction(MenuCommand command) const;
   void UpdateCommands();
 
   std::unique_ptr<Ui::MainFrame> form_;

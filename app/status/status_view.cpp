@@ -6,7 +6,6 @@
 #include "app/res/program_icons.h"
 #include "foundation/util/numbers.h"
 #include "platform/core/format.h"
-#include "platform/core/host_names.h"
 #include "platform/ui/qt_text.h"
 #include "ui_status_view.h"
 
@@ -65,7 +64,7 @@ std::chrono::seconds TimeSince(CTime start) {
   return std::max(CTime::Now() - start, 0s);
 }
 
-CString FormatPair(int64_t first, int64_t second) {
+CString FormatPair(uint64_t first, uint64_t second) {
   return Format("{}/{}", first, second);
 }
 
@@ -87,13 +86,8 @@ CStatusView::CStatusView(QWidget* parent)
 
 CStatusView::~CStatusView() = default;
 
-void CStatusView::OnInitialUpdate(int port) {
-  const std::optional<CString> host = os::GetHostName();
-  if (!host) return;
-  const std::vector<uint32_t> addresses = os::LookUpHost(*host);
-  if (addresses.empty()) return;
-  form_->activity->setTitle(
-      ToQString(Format("Activity - {}:{}", os::AddressToText(addresses.front()), port)));
+void CStatusView::OnInitialUpdate(const std::optional<CString>& address, int port) {
+  if (address) form_->activity->setTitle(ToQString(Format("Activity - {}:{}", *address, port)));
 }
 
 void CStatusView::SetRow(int row, const SessionRow& session) {
@@ -129,7 +123,7 @@ void CStatusView::SetStateText(CStringView text) {
   SetField(form_->uptime, text);
 }
 
-void CStatusView::SetSessions(int64_t current, int64_t total) {
+void CStatusView::SetSessions(uint64_t current, uint64_t total) {
   SetField(form_->sessions, FormatPair(current, total));
 }
 
@@ -138,7 +132,7 @@ void CStatusView::SetTraffic(uint64_t bytes_sent, uint64_t bytes_received) {
   SetField(form_->received, FormatMegabytes(bytes_received, /*with_fraction=*/true));
 }
 
-void CStatusView::SetTransfers(int64_t files_up, int64_t files_down) {
+void CStatusView::SetTransfers(uint64_t files_up, uint64_t files_down) {
   SetField(form_->transfers, FormatPair(files_up, files_down));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QIcon>
 #include <QWidget>
@@ -19,8 +20,8 @@ namespace harbix {
 struct SessionRow {
   CString user;  ///< The user's name, or the identity that an anonymous user gave.
   CTime start_time;
-  int64_t files_uploaded = 0;
-  int64_t files_downloaded = 0;
+  uint64_t files_uploaded = 0;
+  uint64_t files_downloaded = 0;
   CString command_line;
   bool secure = false;
 };
@@ -36,8 +37,8 @@ class CStatusView : public QWidget {
   explicit CStatusView(QWidget* parent = nullptr);
   ~CStatusView() override;
 
-  /// Puts the device's address and `port` into the title, if the host name can be looked up.
-  void OnInitialUpdate(int port);
+  /// Puts where the server is found into the title, if the device's address is known.
+  void OnInitialUpdate(const std::optional<CString>& address, int port);
 
   /// Writes a row, or adds one when `row` is beyond the last. A PASS line is shown masked.
   void SetRow(int row, const SessionRow& session);
@@ -50,9 +51,9 @@ class CStatusView : public QWidget {
   /// Shows `text` in place of the uptime.
   void SetStateText(CStringView text);
 
-  void SetSessions(int64_t current, int64_t total);
+  void SetSessions(uint64_t current, uint64_t total);
   void SetTraffic(uint64_t bytes_sent, uint64_t bytes_received);
-  void SetTransfers(int64_t files_up, int64_t files_down);
+  void SetTransfers(uint64_t files_up, uint64_t files_down);
 
  private:
   std::unique_ptr<Ui::StatusView> form_;

@@ -1,0 +1,122 @@
+#include "app/shell/harbix_app.h"
+
+#include <QApplication>
+
+#include "app/pages/options_sheet.h"
+#include "app/res/program_icons.h"
+#include "app/rules/rule_store.h"
+#include "app/shell/about_dialog.h"
+#include "engine/vfs/share_points.h"
+#include "platform/core/format.h"
+#include "platform/core/home.h"
+#include "platform/ui/desktop_screen.h"
+#include "platform/ui/message_box.h"
+
+namespace harbix {
+namespace {
+
+constexpr uint16_t PASSIVE_PORT_LOW = 1500;
+constexpr uint16_t PASSIVE_PORT_HIGH = 2000;
+
+/// Puts the root folder and the address rules into force.
+void ReloadAccess() {
+  RemoveAllSharePoints();
+  AddSharePoint(u"pub", GetStringSetting(setting::SYS_ROOT_FOLDER), /*home=*/false);
+  ReloadIpRules();
+}
+
+bool CreateTlsContext() {
+  const std::optional<CString> pass_phrase = GetPassPhrase();
+  const PeerCertificateMode verify_client = GetBoolSetting(setting::SSL_AUTH_CLIENT)
+                                                ? PeerCertificateMode::Optional
+                                                : PeerCertificateMode::None;
+  return pass_phrase && CSslSocketEngine::CreateServerContext(
+                            GetStringSetting(setting::SSL_CERT_FILE),
+                            GetStringSetting(setting::SSL_KEY_FILE), *pass_phrase, verify_client);
+}
+
+}  // namespace
+
+CHarbixApp::CHarbixApp() {
+  QApplication::setApplicationDisplayName("Tarvel FTP");
+  QApplication::setWindowIcon(LoadIcon(ProgramIcon::Program));
+  frame_.setWindowTitle(QApplication::applicationDisplayName());
+  SetMainWindow(&frame_);
+}
+
+bool CHarbixApp::InitInstance() {
+  if (const std::error_code error = os::PrepareHome()) {
+    return Fail(Format("Cannot write to {}: {}", os::GetHomeDirectory().string(), error.message()));
+  }
+  if (!engine_.Startup()) {
+    constexpr CStringView FAILURE = u"Windows sockets initialization failed.";
+    if (HasDisplay()) ShowMessage(FAILURE);  // Off screen, nobody could close the box.
+    return Fail(FAILURE);
+  }
+  if (!LoadSettings()) return Fail(u"Cannot locate the system's core library");
+  users_.LoadUsers();  // A new device has no user file.
+
+  // Looking our address up may take a while, so it comes before the port opens.
+  frame_.GetStatusView().OnInitialUpdate(CHarbixController::GetHostAddress(),
+                                         GetIntSetting(setting::NET_TCP_PORT));
+  if (!document_.OnNewDocument()) return Fail(document_.GetLastError());
+  message_window_.SetTimers(engine_, document_);
+  ConnectCommands();
+
+  frame_.OnHideWindow();
+  tray_icon_ = std::make_unique<CTrayIcon>(
+      LoadIcon(ProgramIcon::Program), [this] { frame_.OnTrayNotify(); }, &frame_);
+  return true;
+}
+
+void CHarbixApp::OnAppExit() {
+  tray_icon_.reset();
+  CApplication::OnAppExit();
+}
+
+bool CHarbixApp::LoadSettings() {
+  if (!settings_.Load()) return false;
+  ReloadAccess();
+  CSocketEngine::SetPortRange(PASSIVE_PORT_LOW, PASSIVE_PORT_HIGH);
+  CSocketEngine::SetUsePortRange(true);
+  if (GetBoolSetting(setting::SSL_STATE) && !CreateTlsContext()) {
+    PrintDiagnostic(u"TLS is unavailable: check the certificate, the key and its pass phrase");
+  }
+  return true;
+}
+
+void CHarbixApp::ConnectCommands() {
+  const auto stop = [this] { document_.StopServer(); };
+  const auto is_stopped = [this] { return document_.IsStopped(); };
+  const auto can_stop = [this] { return !document_.IsOffline() && !document_.IsStopped(); };
+
+  frame_.SetHandler(
+      MenuCommand::Start, [this] { OnServerStart(); }, is_stopped);
+  frame_.SetHandler(MenuCommand::Stop, stop, can_stop);
+  frame_.SetHandler(MenuCommand::Refuse, stop, can_stop);
+  frame_.SetHandler(MenuCommand::Exit, [this] { OnAppExit(); });
+  frame_.SetHandler(MenuCommand::Settings, [this] { OnSettings(); });
+  frame_.SetHandler(MenuCommand::About, [] { CAboutDlg().DoModal(); });
+}
+
+void CHarbixApp::OnServerStart() {
+  if (document_.StartServer()) return;
+  PrintDiagnostic(document_.GetLastError());
+  ShowMessage(u"Unable to start server!", MessageIcon::Stop);
+}
+
+void CHarbixApp::OnSettings() {
+  if (!document_.IsStopped()) {
+    if (!AskYesNo(u"This operation will stop the FTP server. Do you want to continue?",
+                  MessageIcon::Information)) {
+      return;
+    }
+    document_.StopServer();
+  }
+
+  COptionsSheet sheet(users_);
+  // What Apply has saved must count even if the sheet is cancelled afterwards.
+  if (sheet.DoModal() || sheet.HasApplied()) ReloadAccess();
+}
+
+}  // namespace harbix
