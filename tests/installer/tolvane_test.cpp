@@ -2,12 +2,15 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "installer/tolvane_app.h"
 #include "platform/app_manager/registration.h"
 #include "platform/core/registry.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_home.h"
+#include "tests/support/server_process.h"
 #include "tests/support/widgets.h"
 
 namespace harbix::test {
@@ -110,6 +113,44 @@ TEST_F(TolvaneTest, PassesTheDescriptionAsOneArgumentAndEnds) {
 
   ASSERT_TRUE(ProcessEventsUntil([&] { return fs::exists(arguments_); }));
   EXPECT_EQ(ReadHostFile(arguments_), "[" + fs::current_path().native() + "/TarvelFTP.inf]");
+}
+
+TEST_F(TolvaneTest, TheManagerReportsAMissingDescription) {
+  CChildProcess manager({APP_MANAGER_PROGRAM, "TarvelFTP.inf"});
+  EXPECT_EQ(manager.Wait(), EXIT_FAILURE);
+  EXPECT_THAT(manager.GetErrors(), testing::HasSubstr("Cannot read \"TarvelFTP.inf\""));
+}
+
+std::string Download(const CServerProcess& server, const std::string& path) {
+  CChildProcess curl({"curl", "--silent", "--show-error", "--noproxy", "*", server.GetUrl(path)});
+  EXPECT_EQ(curl.Wait(), 0) << curl.GetErrors();
+  return curl.GetOutput();
+}
+
+TEST_F(TolvaneTest, InstallsAServerAndReplacesItWhileItRuns) {
+  const fs::path package = ScratchPath("my package; $(touch x) `id` 'a' \"b\" \\ * %s & é");
+  fs::copy(PACKAGE_FOLDER, package);
+  fs::current_path(package);
+  EXPECT_TRUE(fs::exists("Tolvane"));
+  ASSERT_EQ(CChildProcess({APP_MANAGER_PROGRAM, "--register"}).Wait(), 0);
+
+  const fs::path program = DevicePath("Program Files/Tarvel FTP/Harbix");
+  RunTolvane([](QWidget& setup) { Click(setup, "install", {Accept}); });
+  ASSERT_TRUE(ProcessEventsUntil([&] { return fs::exists(program); }));
+  WriteHostFile(DevicePath("My Documents/a.txt"), "text");
+  CServerProcess server({}, program);
+  EXPECT_EQ(Download(server, "pub/a.txt"), "text");
+
+  // Bytes behind a program's end do no harm, and they tell this version from the first.
+  const std::string newer = ReadHostFile("Harbix") + "newer";
+  WriteHostFile(package / "Harbix", newer);
+  ASSERT_EQ(CChildProcess({APP_MANAGER_PROGRAM, "TarvelFTP.inf"}).Wait(), 0);
+  EXPECT_EQ(fs::file_size(program), newer.size());
+  EXPECT_EQ(Download(server, "pub/a.txt"), "text");
+
+  server.Stop();
+  server.Start();  // It finds its port in the settings of before.
+  EXPECT_EQ(Download(server, "pub/a.txt"), "text");
 }
 
 }  // namespace
