@@ -42,6 +42,16 @@ class CTestHost {
   /// Sessions read most settings each time they need them; the rest count from the next `Start`.
   void Set(CStringView key, CStringView value) { controller_->GetSettings().SetString(key, value); }
 
+  /// Before the first `Start`: puts a subclass in the controller's place, with the same settings.
+  template <typename Controller>
+  Controller& UseController() {
+    auto controller = std::make_unique<Controller>(loop_);
+    controller->GetSettings().Assign(controller_->GetSettings());
+    Controller& result = *controller;
+    controller_ = std::move(controller);
+    return result;
+  }
+
   /// Starts the service, or starts it anew. The first call initialises the controller.
   void Start();
 
