@@ -7,6 +7,7 @@
 #include "engine/access/address_filter.h"
 #include "engine/settings/setting_keys.h"
 #include "engine/settings/setting_readers.h"
+#include "engine/throttle/throttle_socket_engine.h"
 #include "engine/vfs/share_points.h"
 #include "platform/core/exception.h"
 #include "platform/core/format.h"
@@ -70,6 +71,7 @@ void CHarbixController::StopService(bool shut_sessions_down) {
 
 void CHarbixController::DeleteConnections() {
   pool_.Clear();
+  CThrottleSocketEngine::SetActiveSessionCount(0);
 }
 
 bool CHarbixController::IsRunning() const {
