@@ -26,7 +26,8 @@ void CHarbixConnection::HandleList(const Request& request) {
   }
 
   const bool names_only = request.command == Command::Nlst;
-  list_stream_.OpenListing(pattern, names_only ? ListingForm::NamesOnly : ListingForm::Long);
+  const ListingForm form = names_only ? ListingForm::NamesOnly : ListingForm::Long;
+  if (!list_stream_.OpenListing(pattern, form)) return Reply(request, ReplyCode::FileBusy);
   list_stream_.SetMode(state_.mode);
   list_stream_.SetUtf8(names_only && state_.utf8_name_list);
   state_.current = {.command = Command::List, .argument = pattern};

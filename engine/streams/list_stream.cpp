@@ -24,10 +24,15 @@ CString FormatColumns(const CFileFinder& entry, int current_year) {
 
 }  // namespace
 
-void CFtpListStream::OpenListing(CStringView pattern, ListingForm form) {
+bool CFtpListStream::OpenListing(CStringView pattern, ListingForm form) {
   Begin();
   form_ = form;
-  if (!finder_.emplace(user_).FindFile(pattern)) finder_.reset();
+  if (finder_.emplace(user_).FindFile(pattern)) return true;
+
+  const bool unreadable = static_cast<bool>(finder_->GetError());
+  finder_.reset();
+  if (unreadable) Abort();
+  return !unreadable;
 }
 
 bool CFtpListStream::ProduceListing() {

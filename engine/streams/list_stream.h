@@ -19,8 +19,9 @@ class CFtpListStream : public CFtpTelnetStream {
   /// Whose home directory the listings show. The user must outlive the stream's use.
   void SetUser(const CSessionUser* user) { user_ = user; }
 
-  /// Begins a listing of what a virtual path matches, which may be nothing.
-  void OpenListing(CStringView pattern, ListingForm form);
+  /// Begins a listing of what a virtual path matches, which may be nothing. False when the
+  /// directory cannot be read: that must not pass for an empty one.
+  bool OpenListing(CStringView pattern, ListingForm form);
 
   /// False when the listing has been delivered.
   bool ProduceListing();

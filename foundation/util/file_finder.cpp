@@ -8,13 +8,9 @@ namespace harbix {
 bool CFileFinder::FindFile(CStringView path) {
   CFileFinder::Close();
   ahead_ = search_.emplace(MapPath(path)).Next();
-  if (!ahead_) {
-    search_.reset();
-    error_ = std::make_error_code(std::errc::no_such_file_or_directory);
-    return false;
-  }
-  error_.clear();
-  return true;
+  error_ = search_->GetError();
+  if (!ahead_) search_.reset();
+  return ahead_.has_value();
 }
 
 bool CFileFinder::FindNextFile() {

@@ -35,7 +35,7 @@ class CFileFinder {
 
   virtual void Close();
 
-  /// Why the last `FindFile` failed.
+  /// Why the last `FindFile` could not look. No error when it looked and found nothing.
   virtual std::error_code GetError() const { return error_; }
 
   virtual CString GetFileName() const { return current_.name; }

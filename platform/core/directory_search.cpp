@@ -1,5 +1,6 @@
 #include <dirent.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/file_system.h"
@@ -51,6 +52,11 @@ bool IsDeviceName(CStringView name) {
   return name != u"." && name != u".." && name.find(PATH_SEPARATOR) == CStringView::npos;
 }
 
+bool MeansNoSuchDirectory(std::error_code error) {
+  constexpr int ABSENCES[] = {ENOENT, ENOTDIR, ELOOP, EINVAL, ENAMETOOLONG};
+  return std::ranges::count(ABSENCES, error.value()) > 0;
+}
+
 DirectoryEntry MakeEntry(CString name, const os::EntryStatus& status) {
   return {std::move(name), status.GetAttributes(), status.folder ? 0 : status.size, status.times};
 }
@@ -65,6 +71,7 @@ struct CDirectorySearch::State {
   bool top_level = false;
   std::unique_ptr<DIR, DirectoryCloser> directory;  ///< Null when there is nothing to walk.
   std::optional<DirectoryEntry> first;
+  std::error_code error;
 };
 
 void CDirectorySearch::State::Start(const os::Location& location) {
@@ -100,13 +107,20 @@ std::optional<DirectoryEntry> CDirectorySearch::State::ReadEntry() const {
 }
 
 CDirectorySearch::CDirectorySearch(CStringView pattern) : state_(std::make_unique<State>()) {
-  if (!os::Attempt([&] { state_->Start(os::Locate(pattern)); })) state_->directory.reset();
+  std::error_code error;
+  if (os::Attempt([&] { state_->Start(os::Locate(pattern)); }, &error)) return;
+  state_->directory.reset();
+  if (!MeansNoSuchDirectory(error)) state_->error = error;
 }
 
 CDirectorySearch::~CDirectorySearch() = default;
 
 std::optional<DirectoryEntry> CDirectorySearch::Next() {
   return state_->first ? std::exchange(state_->first, std::nullopt) : state_->ReadEntry();
+}
+
+std::error_code CDirectorySearch::GetError() const {
+  return state_->error;
 }
 
 }  // namespace harbix

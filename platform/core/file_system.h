@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 #include "platform/core/clock.h"
 #include "platform/core/text.h"
@@ -55,6 +56,9 @@ class CDirectorySearch {
 
   /// Throws `CFileException` when the directory cannot be read to its end; never at the first call.
   std::optional<DirectoryEntry> Next();
+
+  /// Why a directory that may well exist could not be read. No error for one that does not exist.
+  std::error_code GetError() const;
 
  private:
   struct State;

@@ -1,5 +1,7 @@
 // The commands on directories and single files, and listings.
 
+#include <sys/resource.h>
+
 #include <set>
 #include <sstream>
 
@@ -131,6 +133,21 @@ TEST_F(DirectoryTest, ListsInTheLongForm) {
   EXPECT_EQ(Client().Download("LIST /"),
             "drwxrwxrwx   1 owner    group                0 Jun 01 00:00 pub\r\n");
   EXPECT_EQ(Client().Download("LIST missing"), "");
+}
+
+TEST_F(DirectoryTest, ADirectoryThatCannotBeReadIsNotShownAsEmpty) {
+  WriteFile("file", "");
+  const CPeer data(Client().EnterPassiveMode());
+  Settle();
+
+  // Permissions would not stop root; a lack of descriptors stops anybody.
+  rlimit usual{};
+  getrlimit(RLIMIT_NOFILE, &usual);
+  const rlimit none{.rlim_cur = 3, .rlim_max = usual.rlim_max};
+  setrlimit(RLIMIT_NOFILE, &none);
+  const Reply reply = Client().Ask("LIST");
+  setrlimit(RLIMIT_NOFILE, &usual);
+  EXPECT_EQ(reply.code, 450);
 }
 
 TEST_F(DirectoryTest, ListsEveryNameOfALargeDirectoryOnce) {

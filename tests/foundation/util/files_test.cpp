@@ -50,7 +50,7 @@ TEST(FileFinderTest, AFailedSearchForgetsTheOneBefore) {
   EXPECT_TRUE(finder.IsDirectory());
 
   EXPECT_FALSE(finder.FindFile(u"\\missing\\*"));
-  EXPECT_TRUE(finder.GetError());
+  EXPECT_FALSE(finder.GetError());
   EXPECT_FALSE(finder.FindNextFile());
   EXPECT_FALSE(finder.IsDirectory());
   EXPECT_EQ(finder.GetLastWriteTime(), std::nullopt);
