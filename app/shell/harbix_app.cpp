@@ -38,9 +38,7 @@ bool CreateTlsContext() {
 }  // namespace
 
 CHarbixApp::CHarbixApp() {
-  QApplication::setApplicationDisplayName("Tarvel FTP");
   QApplication::setWindowIcon(LoadIcon(ProgramIcon::Program));
-  frame_.setWindowTitle(QApplication::applicationDisplayName());
   SetMainWindow(&frame_);
 }
 

@@ -31,6 +31,7 @@ constexpr std::array<ColumnLayout, COLUMN_COUNT> COLUMNS = {{
 
 /// Clients choose the length of their lines, and laying out a long one would hold the server up.
 constexpr size_t MAX_CELL_LENGTH = 255;
+constexpr int MAX_COLUMN_WIDTH = 180;
 
 void AlignCells(QTreeWidgetItem& item) {
   for (int column = 0; column < COLUMN_COUNT; ++column) {
@@ -49,14 +50,28 @@ void InsertColumns(QTreeWidget& list) {
   }
 }
 
-// Labels and list items compare a new text with the old one themselves.
+/// Makes room for a cell's text, within reason. The last column takes whatever is left.
+void WidenColumn(QTreeWidgetItem& item, Column column) {
+  QTreeWidget& list = *item.treeWidget();
+  const int needed = list.sizeHintForIndex(list.indexFromItem(&item, column)).width();
+  const int width = std::min(needed, MAX_COLUMN_WIDTH);
+  if (column != COLUMN_COMMAND && width > list.columnWidth(column)) {
+    list.setColumnWidth(column, width);
+  }
+}
 
+/// A label ignores the text that it has already.
 void SetField(QLabel* field, CStringView text) {
   field->setText(ToQString(text));
 }
 
-void SetCell(QTreeWidgetItem& item, Column column, CStringView text) {
-  item.setText(column, ToQString(text.substr(0, MAX_CELL_LENGTH)));
+void SetCellIfChanged(QTreeWidgetItem& item, Column column, CStringView text) {
+  // Behind a line break in a user name may be the PASS line of a client that omits its CRs.
+  const size_t length = std::min(text.find_first_of(u"\r\n"), MAX_CELL_LENGTH);
+  const QString shown = ToQString(text.substr(0, length));
+  if (shown == item.text(column)) return;
+  item.setText(column, shown);
+  WidenColumn(item, column);
 }
 
 /// Zero if the clock has been set back behind `start`.
@@ -96,13 +111,14 @@ void CStatusView::SetRow(int row, const SessionRow& session) {
     item = new QTreeWidgetItem(form_->session_list);
     AlignCells(*item);
   }
-  SetCell(*item, COLUMN_USER, session.user);
-  SetCell(*item, COLUMN_TIME, Format("{}", TimeSince(session.start_time) / 1min));
-  SetCell(*item, COLUMN_FILES, FormatPair(session.files_uploaded, session.files_downloaded));
-  SetCell(*item, COLUMN_COMMAND, MaskPassword(session.command_line));
-
   const QIcon& icon = session.secure ? secure_icon_ : plain_icon_;
   if (item->icon(COLUMN_USER).cacheKey() != icon.cacheKey()) item->setIcon(COLUMN_USER, icon);
+
+  SetCellIfChanged(*item, COLUMN_USER, session.user);
+  SetCellIfChanged(*item, COLUMN_TIME, Format("{}", TimeSince(session.start_time) / 1min));
+  SetCellIfChanged(*item, COLUMN_FILES,
+                   FormatPair(session.files_uploaded, session.files_downloaded));
+  SetCellIfChanged(*item, COLUMN_COMMAND, MaskPassword(session.command_line));
 }
 
 void CStatusView::DeleteRows(int first, int last) {

@@ -21,9 +21,14 @@ QMessageBox::Icon ToToolkitIcon(MessageIcon icon) {
   return QMessageBox::Warning;
 }
 
+QString GetCaption() {
+  const auto* main_window = static_cast<QWidget*>(os::GetScreen().GetMainWindow());
+  return main_window != nullptr ? main_window->windowTitle()
+                                : QGuiApplication::applicationDisplayName();
+}
+
 int RunMessageBox(CStringView text, MessageIcon icon, QMessageBox::StandardButtons buttons) {
-  QMessageBox box(ToToolkitIcon(icon), QGuiApplication::applicationDisplayName(), {}, buttons,
-                  GetOwnerWindow());
+  QMessageBox box(ToToolkitIcon(icon), GetCaption(), {}, buttons, GetOwnerWindow());
   box.setTextFormat(Qt::PlainText);
   box.setText(ToQString(text));
   return box.exec();

@@ -15,6 +15,7 @@ CTrayIcon::CTrayIcon(const QIcon& icon, std::function<void()> on_tap, QObject* p
 }
 
 void HideToTray(QWidget& window) {
+  // Off screen nobody looks for the window, and a hidden one costs no painting.
   if (HasDisplay() && !QSystemTrayIcon::isSystemTrayAvailable()) {
     window.showMinimized();
   } else {

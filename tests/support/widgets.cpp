@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gmock/gmock.h>
 
 namespace harbix::test {
@@ -88,6 +89,19 @@ ModalStep AnswerMessage(const std::string& text, QMessageBox::StandardButton but
 
 std::string TextOf(const QWidget& root, const char* name) {
   return Find(root, name).property("text").toString().toStdString();
+}
+
+std::vector<std::string> GetRows(const QWidget& root, const char* name) {
+  const auto& list = Find<QTreeWidget>(root, name);
+  std::vector<std::string> rows;
+  for (int row = 0; row < list.topLevelItemCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < list.columnCount(); ++column) {
+      cells += list.topLevelItem(row)->text(column);
+    }
+    rows.push_back(cells.join('/').toStdString());
+  }
+  return rows;
 }
 
 void Click(QWidget& root, const char* name, const ModalSteps& steps) {

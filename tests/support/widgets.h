@@ -46,6 +46,9 @@ T& Find(const QObject& root, const char* name) {
 /// The text of an edit, label or button.
 std::string TextOf(const QWidget& root, const char* name);
 
+/// A list's rows, with a slash between the columns.
+std::vector<std::string> GetRows(const QWidget& root, const char* name);
+
 // Each of the following takes the steps for the modal windows that it opens, as `RunModal` does.
 
 /// Clicks a button, check box or radio button with the mouse.

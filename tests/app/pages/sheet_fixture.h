@@ -42,20 +42,6 @@ inline std::string GetFocus(const QWidget& window) {
   return window.focusWidget()->objectName().toStdString();
 }
 
-/// A list's rows, with a slash between the columns.
-inline std::vector<std::string> GetRows(const QWidget& root, const char* name) {
-  const auto& list = Find<QTreeWidget>(root, name);
-  std::vector<std::string> rows;
-  for (int row = 0; row < list.topLevelItemCount(); ++row) {
-    QStringList cells;
-    for (int column = 0; column < list.columnCount(); ++column) {
-      cells += list.topLevelItem(row)->text(column);
-    }
-    rows.push_back(cells.join('/').toStdString());
-  }
-  return rows;
-}
-
 inline void SelectRow(QWidget& root, const char* name, int row) {
   auto& list = Find<QTreeWidget>(root, name);
   list.setCurrentItem(list.topLevelItem(row));

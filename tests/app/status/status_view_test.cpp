@@ -17,18 +17,7 @@ class StatusViewTest : public testing::Test {
  protected:
   StatusViewTest() { os::FreezeClock(NOW); }
 
-  /// Each row as its cells joined by "|".
-  std::vector<std::string> Rows() const {
-    std::vector<std::string> rows;
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-      QStringList cells;
-      for (int column = 0; column < list.columnCount(); ++column) {
-        cells += list.topLevelItem(row)->text(column);
-      }
-      rows.push_back(cells.join('|').toStdString());
-    }
-    return rows;
-  }
+  std::vector<std::string> Rows() const { return GetRows(view, "session_list"); }
 
   CStatusView view;
   QTreeWidget& list = Find<QTreeWidget>(view, "session_list");
@@ -61,16 +50,26 @@ TEST_F(StatusViewTest, RewritesAndRemovesRows) {
   view.SetRow(0, {u"ann", NOW + -119s, 1, 2, u"RETR <b>a</b>"});
   view.SetRow(1, {u"bob", NOW, 0, 0, u"pAsS secret"});
   view.SetRow(2, {u"cy", NOW, 0, 0, u"PASV"});
-  EXPECT_THAT(Rows(), ElementsAre("ann|1|1/2|RETR <b>a</b>", "bob|0|0/0|PASS *", "cy|0|0/0|PASV"));
+  EXPECT_THAT(Rows(), ElementsAre("ann/1/1/2/RETR <b>a</b>", "bob/0/0/0/PASS *", "cy/0/0/0/PASV"));
 
   view.SetRow(0, {u"dee", NOW, 0, 0, u"NOOP"});
   view.DeleteRows(1, 2);
-  EXPECT_THAT(Rows(), ElementsAre("dee|0|0/0|NOOP", "cy|0|0/0|PASV"));
+  EXPECT_THAT(Rows(), ElementsAre("dee/0/0/0/NOOP", "cy/0/0/0/PASV"));
   view.DeleteRows(1, CStatusView::ALL);
   view.DeleteRows(5, 9);
-  EXPECT_THAT(Rows(), ElementsAre("dee|0|0/0|NOOP"));
+  EXPECT_THAT(Rows(), ElementsAre("dee/0/0/0/NOOP"));
   view.DeleteRows(CStatusView::ALL, CStatusView::ALL);
   EXPECT_THAT(Rows(), ElementsAre());
+}
+
+TEST_F(StatusViewTest, MakesRoomForANameButNotForAFlood) {
+  const QString name = "ann@example.org";
+  view.SetRow(0, {name.toStdU16String(), NOW});
+  EXPECT_GT(list.columnWidth(0), list.fontMetrics().horizontalAdvance(name));
+
+  view.SetRow(0, {CString(8000, u'x'), NOW});
+  EXPECT_LT(list.columnWidth(0), 300);
+  EXPECT_EQ(list.topLevelItem(0)->text(0).size(), 255);
 }
 
 TEST_F(StatusViewTest, TouchesOnlyWhatChanged) {

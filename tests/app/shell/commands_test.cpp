@@ -1,0 +1,153 @@
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+#include <gmock/gmock.h>
+
+#include "tests/app/shell/app_fixture.h"
+#include "tests/support/scratch_home.h"
+
+namespace harbix::test {
+namespace {
+
+using CommandsTest = AppFixture;
+
+ModalStep AnswerStopQuestion(QMessageBox::StandardButton button) {
+  return AnswerMessage("This operation will stop the FTP server. Do you want to continue?", button);
+}
+
+TEST_F(CommandsTest, StopDismissesTheClientsAndStartServesAgain) {
+  Launch();
+  for (const char* stop : {"stop", "refuse"}) {
+    EXPECT_FALSE(IsOffered("start"));
+    CFtpClient client(port.Get());
+
+    Choose(stop);
+    EXPECT_EQ(client.ReadReply().code, 421);
+    EXPECT_FALSE(port.HasListener());
+    EXPECT_FALSE(IsOffered("stop"));
+    EXPECT_FALSE(IsOffered("refuse"));
+
+    Choose("start");  // The client has not left yet.
+    EXPECT_EQ(CFtpClient(port.Get()).GetGreeting().code, 220);
+  }
+}
+
+TEST_F(CommandsTest, AFailedStartSaysSoAndLeavesTheServiceOffline) {
+  Launch();
+  const CPeerListener squatter("127.0.0.1");
+  const std::pair<CStringView, int> faults[] = {{setting::NET_TCP_PORT, squatter.GetPort()},
+                                                {setting::NET_MAX_CONNECTION, -1}};
+  for (const auto& [key, bad_value] : faults) {
+    Choose("stop");
+    const int good_value = GetIntSetting(key);
+    SetIntSetting(key, bad_value);
+    Choose("start", {AnswerMessage("Unable to start server!")});
+    EXPECT_FALSE(port.HasListener());
+    WaitUntil([&] { return TextOf(Frame(), "uptime") == "Offline"; });
+
+    SetIntSetting(key, good_value);
+    Choose("start");
+    WaitUntil([&] { return TextOf(Frame(), "uptime") != "Offline"; });
+  }
+}
+
+TEST_F(CommandsTest, SettingsAskBeforeTheyStopTheServiceAndLeaveItStopped) {
+  Launch();
+  Choose("settings", {AnswerStopQuestion(QMessageBox::No)});
+  EXPECT_TRUE(port.HasListener());
+
+  const ModalStep cancel = [](QWidget& sheet) { Click(sheet, "cancel"); };
+  Choose("settings", {AnswerStopQuestion(QMessageBox::Yes), cancel});
+  EXPECT_FALSE(port.HasListener());
+  EXPECT_TRUE(IsOffered("start"));
+
+  Choose("settings", {cancel});
+}
+
+TEST_F(CommandsTest, SavedSettingsCountFromTheNextStart) {
+  Launch();
+  for (const std::string button : {"ok", "apply"}) {  // After Apply the sheet is cancelled.
+    WriteHostFile(DevicePath(button + "/name.txt"), button);
+    const CReservedPort new_port;
+    Choose("settings", {AnswerStopQuestion(QMessageBox::Yes), [&](QWidget& sheet) {
+                          Type(sheet, "root_folder", "\\" + button);
+                          Type(sheet, "port", std::to_string(new_port.Get()));
+                          PressKey(sheet, Qt::Key_Tab);
+                          Click(sheet, button.c_str());
+                        }});
+    Choose("start");
+
+    CFtpClient client(new_port.Get());
+    client.LogIn();
+    EXPECT_EQ(client.Download("RETR name.txt"), button);
+  }
+}
+
+TEST_F(CommandsTest, ClientsAreServedUnderTheAboutBoxAndAnOpenMenu) {
+  Launch();
+  Frame().OnTrayNotify();
+  Choose("about", {[&](QWidget& box) {
+           EXPECT_EQ(box.windowTitle(), "About Tarvel FTP");
+           EXPECT_EQ(TextOf(box, "title"), "Tarvel FTP Pro (WINCE)\nVersion 1.70");
+           CFtpClient(port.Get()).LogIn();
+           Click(box, "ok");
+           EXPECT_FALSE(box.isVisible());
+         }});
+
+  auto& menu = Find<QMenu>(Frame(), "server_menu");
+  menu.popup({});
+  CFtpClient(port.Get()).LogIn();
+  EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(CommandsTest, OnlyTheLeftButtonOnTheTrayIconShowsTheWindow) {
+  Launch();
+  auto* tray = Frame().findChild<QSystemTrayIcon*>();
+  ASSERT_NE(tray, nullptr);
+  tray->activated(QSystemTrayIcon::Context);
+  EXPECT_FALSE(Frame().isVisible());
+  tray->activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(Frame().isVisible());
+
+  Choose("hide_window");
+  EXPECT_FALSE(Frame().isVisible());
+  EXPECT_EQ(CFtpClient(port.Get()).GetGreeting().code, 220);
+}
+
+TEST_F(CommandsTest, TheKeysForNewAndOpenLeaveTheServiceAlone) {
+  Launch();
+  Frame().OnTrayNotify();
+  CFtpClient client(port.Get());
+  client.LogIn();
+  for (const Qt::Key key : {Qt::Key_N, Qt::Key_O}) {
+    RunModal([&] { QTest::keyClick(&Frame(), key, Qt::ControlModifier); }, {});
+    client.Converse({{"NOOP", 200}});
+  }
+}
+
+TEST_F(CommandsTest, ExitTheCloseButtonAndASignalUnderTheSheetEndTheProgram) {
+  const std::function<void()> ways_out[] = {
+      [&] { Find<QAction>(Frame(), "exit").trigger(); },
+      [&] { Frame().close(); },
+      [&] {
+        Choose("stop");
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        Find<QAction>(Frame(), "settings").trigger();
+      },
+  };
+  for (const auto& leave : ways_out) {
+    Create();
+    QTimer::singleShot(0, [&] {
+      Frame().OnTrayNotify();
+      leave();
+    });
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_EQ(Frame().findChild<QSystemTrayIcon*>(), nullptr);
+    app.reset();
+    EXPECT_FALSE(port.HasListener());
+  }
+}
+
+}  // namespace
+}  // namespace harbix::test

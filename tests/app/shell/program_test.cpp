@@ -1,0 +1,149 @@
+// The built program and the script that runs it, seen from outside.
+
+#include <atomic>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <gmock/gmock.h>
+
+#include "platform/core/home.h"
+#include "platform/core/registry.h"
+#include "tests/support/ftp_client.h"
+#include "tests/support/scratch_home.h"
+#include "tests/support/server_process.h"
+#include "tests/support/wait.h"
+#include "tests/support/widgets.h"
+
+namespace harbix::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+TEST(ProgramTest, MovesAFileBothWaysForCurl) {
+  const std::string contents = RandomBytes(5'000'000);
+  WriteHostFile(ScratchPath("a.bin"), contents);
+  CServerProcess server;
+
+  EXPECT_EQ(CChildProcess({"curl", "-T", ScratchPath("a.bin"), server.GetUrl("pub/")}).Wait(), 0);
+  EXPECT_TRUE(ReadHostFile(DevicePath("My Documents/a.bin")) == contents);
+
+  CChildProcess download({"curl", server.GetUrl("pub/a.bin")});
+  EXPECT_EQ(download.Wait(), 0);
+  EXPECT_TRUE(download.GetOutput() == contents);
+  EXPECT_EQ(server.GetProcess().GetErrors(), "");
+}
+
+TEST(ProgramTest, ASignalInMidTransferEndsItAndFreesThePortAtOnce) {
+  CServerProcess server;
+  for (const int number : {SIGINT, SIGTERM}) {
+    CFtpClient client(server.GetPort());
+    client.LogIn();
+    CPeer data = client.Begin("STOR a.bin");
+    data.Send(RandomBytes(100'000));
+
+    server.Stop(number);
+    EXPECT_THAT(client.GetControl().ReceiveToEnd(), testing::Not(HasSubstr("226")));
+    server.Start();
+  }
+}
+
+TEST(ProgramTest, SaysInOneLineWhyItCannotStart) {
+  const CServerProcess first;
+  WriteHostFile(ScratchPath("file"), "");
+  const std::pair<fs::path, std::string> cases[] = {
+      {os::GetHomeDirectory(), std::to_string(first.GetPort()) + "): Address already in use"},
+      {ScratchPath("file/home"), "Cannot write to " + ScratchPath("file/home").string()}};
+  for (const auto& [home, reason] : cases) {
+    CChildProcess second({GetServerProgram()}, {"HARBIX_HOME=" + home.string()});
+    EXPECT_EQ(second.Wait(), 1);
+    EXPECT_THAT(second.GetErrors(), testing::MatchesRegex("Harbix: [^\n]*\n"));
+    EXPECT_THAT(second.GetErrors(), HasSubstr(reason));
+  }
+}
+
+TEST(ProgramTest, ServesWithoutTlsWhenTheCertificateIsMissingAndSaysSo) {
+  CServerProcess server(StoredSettings{{"SSLState", "true"}, {"SSLCertFile", "\\missing.crt"}});
+  EXPECT_GE(CFtpClient(server.GetPort()).Ask("AUTH TLS").code, 400);
+  EXPECT_THAT(server.GetProcess().GetErrors(), HasSubstr("TLS is unavailable"));
+}
+
+TEST(ProgramTest, RunsOffScreenWhenTheDisplayDoesNotAnswer) {
+  const CReservedPort port;
+  StoreSettings({{"NetTcpPort", std::to_string(port.Get())}});
+  CChildProcess program({GetServerProgram()}, {"DISPLAY=:30000"});
+  WaitUntil([&] { return port.HasListener() || !program.IsRunning(); });
+  EXPECT_EQ(CFtpClient(port.Get()).GetGreeting().code, 220);
+  EXPECT_EQ(program.GetErrors(), "");
+}
+
+class CScreenSaver : public QDBusVirtualObject {
+ public:
+  std::atomic<bool> woken = false;
+
+ private:
+  QString introspect(const QString& /*path*/) const override { return {}; }
+  bool handleMessage(const QDBusMessage& call, const QDBusConnection& /*bus*/) override {
+    if (call.member() == "SimulateUserActivity") woken = true;
+    return true;
+  }
+};
+
+TEST(ProgramTest, KeepsTheDesktopAwakeWhileAClientIsConnected) {
+  CChildProcess daemon({"dbus-daemon", "--session", "--print-address",
+                        "--address=unix:dir=" + ScratchPath().string()});
+  WaitUntil([&] { return daemon.GetOutput().ends_with('\n'); });
+  const QString address = QString::fromStdString(daemon.GetOutput()).trimmed();
+  CScreenSaver screen_saver;
+  QDBusConnection bus = QDBusConnection::connectToBus(address, "desktop");
+  ASSERT_TRUE(bus.registerVirtualObject("/ScreenSaver", &screen_saver));
+  ASSERT_TRUE(bus.registerService("org.freedesktop.ScreenSaver"));
+
+  const CReservedPort port;
+  StoreSettings({{"NetTcpPort", std::to_string(port.Get())}, {"PowerSaveOpt", "1"}});
+  ASSERT_TRUE(os::WriteRegistryKey(u"SYSTEM\\Power", {{u"BatteryIdleTimeout", u"2"}}));
+  CChildProcess program({GetServerProgram()},
+                        {"DBUS_SESSION_BUS_ADDRESS=" + address.toStdString()});
+  WaitUntil([&] { return port.HasListener(); });
+  const CFtpClient client(port.Get());
+
+  EXPECT_TRUE(ProcessEventsUntil([&] { return screen_saver.woken.load(); }));
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.Wait(), 0);
+  QDBusConnection::disconnectFromBus(bus.name());
+}
+
+/// A copy of `scripts/run` in a tree where nothing needs building and `program` is the server.
+fs::path PrepareRunScript(const fs::path& program) {
+  const fs::path root = ScratchPath("tree");
+  WriteHostFile(root / "scripts/common.sh", "source '" HARBIX_SCRIPTS "/common.sh'\nroot='" +
+                                                root.string() +
+                                                "'\ninstall_packages() { :; }\nbuild() { :; }\n");
+  fs::copy_file(HARBIX_SCRIPTS "/run", root / "scripts/run");
+  fs::create_directories(root / "build/bin");
+  fs::create_symlink(program, root / "build/bin/Harbix");
+  return root / "scripts/run";
+}
+
+TEST(RunScriptTest, GivesANewHomeAnOrdinaryUsersPortAndWarnsOfTheAnonymousRights) {
+  CChildProcess script({PrepareRunScript("/bin/true")});
+  EXPECT_EQ(script.Wait(), 0) << script.GetErrors();
+  EXPECT_THAT(script.GetOutput(), HasSubstr("ftp://localhost:2121/pub/"));
+  EXPECT_THAT(script.GetOutput(), HasSubstr(DevicePath("My Documents").string()));
+  EXPECT_THAT(script.GetOutput(), HasSubstr("may read, write, overwrite, rename, delete"));
+  EXPECT_EQ(os::ReadRegistryKey(u"SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings"),
+            RegistryValues({{u"NetTcpPort", u"2121"}}));
+}
+
+TEST(RunScriptTest, ReportsTheStoredSettingsAndBecomesTheServer) {
+  CServerProcess server({{"SysRootFolder", "\\Card\\Music\\"}, {"SysAnonState", "false"}},
+                        PrepareRunScript(GetServerProgram()));
+  const std::string output = server.GetProcess().GetOutput();
+  EXPECT_THAT(output, HasSubstr("localhost:" + std::to_string(server.GetPort())));
+  EXPECT_THAT(output, HasSubstr(DevicePath("Card/Music").string()));
+  EXPECT_THAT(output, testing::Not(HasSubstr("anonymous")));
+}
+
+}  // namespace
+}  // namespace harbix::test
