@@ -13,6 +13,7 @@ namespace {
 constexpr size_t PORT_FIELD_COUNT = 6;
 constexpr size_t EPRT_FIELD_COUNT = 3;
 constexpr size_t MDTM_DIGITS = 14;
+constexpr int DEFAULT_COMPRESSION_LEVEL = 7;
 constexpr int MAX_COMPRESSION_LEVEL = 9;
 
 /// Empty fields count, so there is always one more than there are delimiters.
@@ -114,8 +115,8 @@ std::optional<uint32_t> ParseProtectionBufferSize(CStringView text) {
   return static_cast<uint32_t>(*size);
 }
 
-std::optional<int> ParseModeZOptions(CStringView options, int default_level) {
-  int level = default_level;
+std::optional<int> ParseModeZOptions(CStringView options) {
+  int level = DEFAULT_COMPRESSION_LEVEL;
   for (const CStringView field : SplitFields(options, u';')) {
     const CStringView pair = SkipBlanks(field);
     if (pair.empty()) continue;

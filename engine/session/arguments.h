@@ -36,6 +36,6 @@ std::optional<CTime> ParseMdtmTime(CStringView text);
 std::optional<uint32_t> ParseProtectionBufferSize(CStringView text);
 
 /// The level that the options behind "OPTS MODE Z" ask for, such as " LEVEL 9"; in upper case.
-std::optional<int> ParseModeZOptions(CStringView options, int default_level);
+std::optional<int> ParseModeZOptions(CStringView options);
 
 }  // namespace harbix

@@ -170,7 +170,7 @@ void CHarbixConnection::ReinitSession() {
   state_ = {};
   if (user_) user_->Reset();
   control_stream_.SetUtf8(false);
-  mode_z_.SetLevel(DEFAULT_COMPRESSION_LEVEL);
+  mode_z_.SetLevel(GetDeflateSettings(GetSettings()).level);
 }
 
 void CHarbixConnection::CloseFor(CloseReason reason) {

@@ -71,7 +71,7 @@ void CHarbixConnection::SetModeZOptions(const Request& request) {
   if (!IsEnabled(setting::SYS_DEFLATE_STATE) || !options.starts_with(PREFIX)) {
     return Reply(request, ReplyCode::BadArguments, UNKNOWN_OPTION);
   }
-  const auto level = ParseModeZOptions(options.substr(PREFIX.size()), DEFAULT_COMPRESSION_LEVEL);
+  const auto level = ParseModeZOptions(options.substr(PREFIX.size()));
   if (!level) return Reply(request, ReplyCode::BadArguments);
   mode_z_.SetLevel(*level);
   Reply(request, ReplyCode::Okay);

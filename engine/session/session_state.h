@@ -9,8 +9,6 @@
 
 namespace harbix {
 
-inline constexpr int DEFAULT_COMPRESSION_LEVEL = 7;
-
 enum class Representation { Ascii, Binary };
 enum class FileStructure { File, Record };
 enum class Protection { Clear, Confidential, Private };

@@ -21,7 +21,7 @@ void SetAreas(z_stream& stream, Bytes input, MutableBytes output) {
 bool CModeZBuffer::Init(size_t size, const DeflateSettings& settings) {
   End();
   Alloc(size);
-  level_ = std::clamp(settings.level, Z_NO_COMPRESSION, Z_BEST_COMPRESSION);
+  SetLevel(settings.level);
   // The client chooses its own window, so ours for inflating is the largest.
   ready_ =
       size > 0 && inflateInit2(&inflater_, MAX_WBITS) == Z_OK &&
@@ -50,6 +50,10 @@ void CModeZBuffer::Reset() {
   used_ = finished_ = false;
   SetAreas(deflater_, {}, {});
   deflateParams(&deflater_, level_, Z_DEFAULT_STRATEGY);
+}
+
+void CModeZBuffer::SetLevel(int level) {
+  level_ = std::clamp(level, Z_NO_COMPRESSION, Z_BEST_COMPRESSION);
 }
 
 size_t CModeZBuffer::Compress(Bytes data) {

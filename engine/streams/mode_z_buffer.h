@@ -26,8 +26,8 @@ class CModeZBuffer : public CFifoBuffer {
   /// Starts fresh streams for the next transfer.
   void Reset() override;
 
-  /// 0 to 9, from the next `Reset` on: a stream that is under way keeps its level.
-  void SetLevel(int level) { level_ = level; }
+  /// From the next `Reset` on: a stream that is under way keeps its level.
+  void SetLevel(int level);
 
   /// Compresses into the free space, and returns how much of `data` it took.
   size_t Compress(Bytes data);

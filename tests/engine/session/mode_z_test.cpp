@@ -63,10 +63,11 @@ TEST_F(ModeZTest, ADamagedStreamFailsTheUpload) {
   EXPECT_EQ(ReadFile("file"), "sound");
 }
 
-TEST_F(ModeZTest, ANewLevelWaitsForTheNextTransfer) {
+TEST_F(ModeZTest, StartsAtTheConfiguredLevelAndChangesItBetweenTransfers) {
   const std::string contents = WriteLargeFile("large");
   WriteFile("zeros", std::string(100'000, '\0'));
-  Converse({{"OPTS MODE Z LEVEL 0", 200}});
+  Restart({{setting::SYS_DEFL_COMPR_LEVEL, u"0"}});
+  Converse({{"MODE Z", 200}});
   EXPECT_GT(Client().Download("RETR zeros").size(), 100'000U);
 
   CPeer data = Client().Begin("RETR large");
