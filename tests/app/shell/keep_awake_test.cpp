@@ -25,7 +25,7 @@ TEST(KeepAwakeTest, ThePeriodIsASecondShortOfTheIdleTimeout) {
     ASSERT_TRUE(os::WriteRegistryKey(u"SYSTEM\\Power", {{u"BatteryIdleTimeout", battery},
                                                         {u"ExternalIdleTimeout", external},
                                                         {u"WakeUpIdleTimeout", wake_up}}));
-    EXPECT_EQ(GetKeepAwakePeriod(), period) << ToCodePage(battery + u" " + external);
+    EXPECT_EQ(GetKeepAwakePeriod(), period) << ToCodePage(battery) << " " << ToCodePage(external);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/status/status_view.h"
 
+#include <QGroupBox>
 #include <QTreeWidget>
 #include <gmock/gmock.h>
 
@@ -22,6 +23,14 @@ class StatusViewTest : public testing::Test {
   CStatusView view;
   QTreeWidget& list = Find<QTreeWidget>(view, "session_list");
 };
+
+TEST_F(StatusViewTest, NamesTheAddressIfThereIsOne) {
+  const auto& box = Find<QGroupBox>(view, "activity");
+  view.OnInitialUpdate(std::nullopt, 21);
+  EXPECT_EQ(box.title(), "Activity");
+  view.OnInitialUpdate(u"10.0.0.7", 2121);
+  EXPECT_EQ(box.title(), "Activity - 10.0.0.7:2121");
+}
 
 TEST_F(StatusViewTest, ShowsTheUptime) {
   const std::pair<std::chrono::seconds, const char*> cases[] = {
