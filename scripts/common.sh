@@ -4,10 +4,11 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# install_packages [package...]: installs what is missing of packages.txt and of the arguments.
+# install_packages [all]: installs what is missing to build and run or, with "all", to check too.
 install_packages() {
-  local package missing=() as_root=()
-  for package in $(sed 's/#.*//' "$root/scripts/packages.txt") "$@"; do
+  local package missing=() as_root=() stop='/^# To check/q'
+  [[ ${1:-} != all ]] || stop=
+  for package in $(sed -e "$stop" "$root/scripts/packages.txt" | sed 's/#.*//'); do
     if [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) != installed ]]; then
       missing+=("$package")
     fi

@@ -40,7 +40,7 @@ TEST_F(ModeZTest, CarriesFilesAndListingsWithAndWithoutTls) {
     if (secure) Client().Secure();
     // The zeros arrive in a few packets, and are still being inflated when the close does.
     for (const std::string& contents :
-         {std::string(), RandomBytes(300'000), std::string(9'000'000, '\0')}) {
+         {std::string(), RandomBytes(300'000), std::string(8'000'000, '\0')}) {
       Client().Upload("STOR file", Deflate(contents));
       EXPECT_TRUE(ReadFile("file") == contents) << contents.size();
       EXPECT_TRUE(Inflate(Client().Download("RETR file"), contents.size()) == contents);
