@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -27,24 +28,32 @@ void MakeRemovable(const fs::path& folder) {
 }
 
 class CScratchHomes : public testing::EmptyTestEventListener {
-  void OnTestStart(const testing::TestInfo& /*test*/) override {
-    std::string pattern = fs::temp_directory_path() / "harbix-test-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::system_error(errno, std::generic_category(), pattern);
-    }
-    scratch_root = pattern;
-    fs::create_directory(ScratchPath());
-    setenv("HARBIX_HOME", (scratch_root / "home").c_str(), 1);
-  }
+  void OnTestStart(const testing::TestInfo& /*test*/) override { home_.emplace(); }
 
   void OnTestEnd(const testing::TestInfo& /*test*/) override {
     os::ResetClock();
-    MakeRemovable(scratch_root);
-    fs::remove_all(scratch_root);
+    home_.reset();
   }
+
+  std::optional<CScratchHome> home_;
 };
 
 }  // namespace
+
+CScratchHome::CScratchHome() {
+  std::string pattern = fs::temp_directory_path() / "harbix-test-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), pattern);
+  }
+  scratch_root = pattern;
+  fs::create_directory(ScratchPath());
+  setenv("HARBIX_HOME", (scratch_root / "home").c_str(), 1);
+}
+
+CScratchHome::~CScratchHome() {
+  MakeRemovable(scratch_root);
+  fs::remove_all(scratch_root);
+}
 
 void GiveEachTestAScratchHome() {
   testing::UnitTest::GetInstance()->listeners().Append(new CScratchHomes);

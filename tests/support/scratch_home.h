@@ -9,6 +9,15 @@
 
 namespace harbix::test {
 
+/// A fresh folder that `$HARBIX_HOME` names, removed with the object. One at a time.
+class CScratchHome {
+ public:
+  CScratchHome();
+  CScratchHome(const CScratchHome&) = delete;
+  CScratchHome& operator=(const CScratchHome&) = delete;
+  ~CScratchHome();
+};
+
 /// For `main`: from now on `$HARBIX_HOME` names a fresh folder during each test.
 void GiveEachTestAScratchHome();
 
