@@ -1,0 +1,19 @@
+#pragma once
+
+#include <span>
+
+#include "tests/support/server_process.h"
+
+namespace harbix::bench {
+
+/// A figure that must stay under a limit while the server carries many sessions.
+struct Load {
+  const char* figure;
+  const char* unit;
+  double limit;
+  double (*measure)(test::CServerProcess& server);  ///< Wants a server that nobody else uses.
+};
+
+std::span<const Load> GetLoads();
+
+}  // namespace harbix::bench

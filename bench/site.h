@@ -1,0 +1,36 @@
+#pragma once
+
+// What the server under measurement is set to, and the files that it offers.
+
+#include <filesystem>
+
+#include "bench/measuring.h"
+
+namespace harbix::bench {
+
+struct Sample {
+  const char* name;
+  size_t size;  ///< In bytes; for a folder, in entries.
+
+  std::filesystem::path GetHostPath() const;
+};
+
+inline constexpr Sample LARGE_FILE{"large.bin", 256 * MIB};
+inline constexpr Sample SMALL_FILE{"small.bin", 4 * KIB};
+inline constexpr Sample TEXT_FILE{"lines.txt", 16 * MIB};
+inline constexpr Sample CROWDED_FOLDER{"crowded", 10'000};
+inline constexpr Sample UPLOADED_FILE{"uploaded.bin", LARGE_FILE.size};  ///< Only during a run.
+
+inline constexpr size_t TEXT_LINE_SIZE = 64;  ///< With its LF.
+inline constexpr size_t MAX_SESSIONS = 64;
+
+/// Writes the settings, a certificate and the samples into the scratch home.
+void PrepareSite();
+
+/// The host folder that clients see as /pub.
+std::filesystem::path GetSharedFolder();
+
+/// The server's certificate and key, in one file.
+std::filesystem::path GetIdentityFile();
+
+}  // namespace harbix::bench
