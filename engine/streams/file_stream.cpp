@@ -67,21 +67,27 @@ size_t CFtpFileStream::Skip(size_t max_size) {
 }
 
 bool CFtpFileStream::SendChunk() {
-  const size_t limit = GetChunkLimit();
   try {
-    for (size_t total = 0; total < limit;) {
-      if (file_.IsOpen() && buffer_.GetFill() == 0) ReadFromFile(limit - total);
-      const size_t sent = SendBuffer(buffer_);
-      if (sent == 0) break;
-      total += sent;
+    for (size_t left = GetChunkLimit(); left > 0 && file_.IsOpen() && buffer_.GetRoom() > 0;) {
+      left -= ReadFromFile(left);
     }
   } catch (const CFileException&) {
     FailOnFile();
     return false;
   }
-  if (file_.IsOpen() || !Flush(true)) return true;
-  AddState(FTP_STREAM_DONE);
-  return false;
+
+  if (!file_.IsOpen()) {
+    if (!Flush(true)) return true;
+    AddState(FTP_STREAM_DONE);
+    return false;
+  }
+  // Text comes in small chunks. They share a write, which costs far more than converting them.
+  if (buffer_.GetRoom() > 0) {
+    GetSocket()->ResumeSend();
+  } else {
+    SendBuffer(buffer_);
+  }
+  return true;
 }
 
 bool CFtpFileStream::ReceiveChunk() {

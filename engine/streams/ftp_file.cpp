@@ -8,6 +8,12 @@ namespace {
 
 constexpr size_t READ_AHEAD_SIZE = 8192;
 
+/// The LF that `text` starts with, or else what comes before its first LF.
+Bytes FirstPiece(Bytes text, size_t max_size) {
+  const size_t before_lf = AsChars(text).find('\n');
+  return text.first(std::min({std::max<size_t>(before_lf, 1), text.size(), max_size}));
+}
+
 }  // namespace
 
 bool CFtpFile::Open(CStringView path, const OpenMode& mode, std::error_code* error) {
@@ -60,13 +66,16 @@ CFtpFile::Line CFtpFile::ReadText(MutableBytes buffer, bool one_line) {
       ahead = space.first(CFileEx::Read(space));
       if (ahead.empty()) break;
     }
-    // A lone LF is not taken yet: it gets its CR first, and then is no longer lone.
-    const bool lone_lf = ahead.front() == '\n' && !after_cr_;
-    const uint8_t byte = lone_lf ? '\r' : ahead.front();
-    if (!lone_lf) ahead = ahead.subspan(1);
-    buffer[line.size++] = byte;
-    after_cr_ = byte == '\r';
-    line.complete = byte == '\n';
+    Bytes piece = FirstPiece(ahead, buffer.size() - line.size);
+    if (piece.front() == '\n' && !after_cr_) {
+      piece = AsBytes("\r");  // The LF is not taken yet; behind its CR it will no longer be lone.
+    } else {
+      ahead = ahead.subspan(piece.size());
+    }
+    std::ranges::copy(piece, buffer.subspan(line.size).begin());
+    line.size += piece.size();
+    line.complete = piece.back() == '\n';
+    after_cr_ = piece.back() == '\r';
   }
   if (!ahead.empty()) CFileEx::Seek(-static_cast<int64_t>(ahead.size()), SeekOrigin::Current);
   return line;
