@@ -43,7 +43,7 @@ bool SignCertificateRequest(CStringView certificate_path, CStringView request_pa
   if (!request || !IsSoundRequest(request.get())) return false;
 
   const CertificatePtr authority = ReadCertificate(authority_certificate_path);
-  const KeyPtr key = ReadPrivateKey({authority_key_path, authority_pass_phrase});
+  const KeyPtr key = LoadPrivateKey(authority_key_path, authority_pass_phrase);
   if (!authority || !key || !CanSignFor(authority.get(), key.get())) return false;
 
   const CertificatePtr certificate = StartCertificate(serial, days);

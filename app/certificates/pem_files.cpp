@@ -5,15 +5,10 @@
 #include <openssl/pem.h>
 
 #include "platform/core/exception.h"
-#include "platform/core/file.h"
 #include "platform/core/staged_file.h"
 
 namespace harbix {
 namespace {
-
-using BioPtr = OpenSslPtr<BIO, BIO_free>;
-
-constexpr size_t READ_CHUNK_SIZE = 4096;
 
 /// What a PEM writer of OpenSSL makes of `args`.
 std::optional<std::string> Encode(auto write_pem, auto... args) {
@@ -46,30 +41,6 @@ bool WriteWithKey(CStringView path, const std::optional<std::string>& pem, const
   }
 }
 
-BioPtr ReadIntoMemory(CStringView path) {
-  BioPtr memory(BIO_new(BIO_s_mem()));
-  CFile file;
-  if (!memory || !file.Open(path, {.sharing = Sharing::Read})) return nullptr;
-  try {
-    std::array<uint8_t, READ_CHUNK_SIZE> chunk{};
-    while (const size_t count = file.Read(chunk)) {
-      if (BIO_write(memory.get(), chunk.data(), static_cast<int>(count)) <= 0) return nullptr;
-    }
-    return memory;
-  } catch (const CFileException&) {
-    return nullptr;
-  }
-}
-
-/// The pass phrase is never null, or OpenSSL would ask for one on the terminal.
-template <typename Ptr>
-Ptr Decode(auto read_pem, CStringView path, CStringView pass_phrase = {}) {
-  const BioPtr memory = ReadIntoMemory(path);
-  if (!memory) return nullptr;
-  std::string phrase = ToCodePage(pass_phrase);
-  return Ptr(read_pem(memory.get(), nullptr, nullptr, phrase.data()));
-}
-
 }  // namespace
 
 bool WriteCertificate(CStringView path, const X509* certificate) {
@@ -94,15 +65,15 @@ bool WriteRequestAndKey(CStringView path, const X509_REQ* request, const KeyFile
 }
 
 CertificatePtr ReadCertificate(CStringView path) {
-  return Decode<CertificatePtr>(PEM_read_bio_X509, path);
+  std::vector<CertificatePtr> certificates = LoadCertificates(path);
+  return certificates.empty() ? nullptr : std::move(certificates.front());
 }
 
 RequestPtr ReadRequest(CStringView path) {
-  return Decode<RequestPtr>(PEM_read_bio_X509_REQ, path);
-}
-
-KeyPtr ReadPrivateKey(const KeyFile& key_file) {
-  return Decode<KeyPtr>(PEM_read_bio_PrivateKey, key_file.path, key_file.pass_phrase);
+  const BioPtr file = OpenPemFile(path);
+  char no_pass_phrase[] = "";  // Without one, OpenSSL might ask on the terminal.
+  return RequestPtr(file ? PEM_read_bio_X509_REQ(file.get(), nullptr, nullptr, no_pass_phrase)
+                         : nullptr);
 }
 
 }  // namespace harbix

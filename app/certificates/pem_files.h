@@ -7,6 +7,7 @@
 // pass phrase is refused. A read that fails returns null.
 
 #include "app/certificates/x509_parts.h"
+#include "foundation/net/pem_file.h"
 #include "platform/core/text.h"
 
 namespace harbix {
@@ -23,8 +24,8 @@ bool WriteCertificateAndKey(CStringView path, const X509* certificate, const Key
 bool WriteRequestAndKey(CStringView path, const X509_REQ* request, const KeyFile& key_file,
                         const EVP_PKEY* key);
 
+/// The first one of the file. Keys are read by `LoadPrivateKey`.
 CertificatePtr ReadCertificate(CStringView path);
 RequestPtr ReadRequest(CStringView path);
-KeyPtr ReadPrivateKey(const KeyFile& key_file);
 
 }  // namespace harbix

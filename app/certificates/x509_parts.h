@@ -5,26 +5,15 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
 #include "app/certificates/cert_subject.h"
+#include "foundation/net/openssl_ptr.h"
 
 namespace harbix {
 
-template <auto Free>
-struct OpenSslDeleter {
-  void operator()(auto* object) const { Free(object); }
-};
-
-/// Owns an OpenSSL object and releases it with `Free`.
-template <typename T, auto Free>
-using OpenSslPtr = std::unique_ptr<T, OpenSslDeleter<Free>>;
-
-using KeyPtr = OpenSslPtr<EVP_PKEY, EVP_PKEY_free>;
-using CertificatePtr = OpenSslPtr<X509, X509_free>;
 using RequestPtr = OpenSslPtr<X509_REQ, X509_REQ_free>;
 
 /// How a field of `CertSubject` appears in a certificate's name.

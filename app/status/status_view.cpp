@@ -83,11 +83,6 @@ CString FormatPair(uint64_t first, uint64_t second) {
   return Format("{}/{}", first, second);
 }
 
-CStringView MaskPassword(CStringView line) {
-  constexpr CStringView PASS = u"PASS";
-  return EqualsNoCase(line.substr(0, PASS.size()), PASS) ? u"PASS *" : line;
-}
-
 }  // namespace
 
 CStatusView::CStatusView(QWidget* parent)
@@ -118,7 +113,7 @@ void CStatusView::SetRow(int row, const SessionRow& session) {
   SetCellIfChanged(*item, COLUMN_TIME, Format("{}", TimeSince(session.start_time) / 1min));
   SetCellIfChanged(*item, COLUMN_FILES,
                    FormatPair(session.files_uploaded, session.files_downloaded));
-  SetCellIfChanged(*item, COLUMN_COMMAND, MaskPassword(session.command_line));
+  SetCellIfChanged(*item, COLUMN_COMMAND, session.command_line);
 }
 
 void CStatusView::DeleteRows(int first, int last) {

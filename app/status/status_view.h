@@ -22,7 +22,7 @@ struct SessionRow {
   CTime start_time;
   uint64_t files_uploaded = 0;
   uint64_t files_downloaded = 0;
-  CString command_line;
+  CString command_line;  ///< With any password masked already.
   bool secure = false;
 };
 
@@ -40,7 +40,7 @@ class CStatusView : public QWidget {
   /// Puts where the server is found into the title, if the device's address is known.
   void OnInitialUpdate(const std::optional<CString>& address, int port);
 
-  /// Writes a row, or adds one when `row` is beyond the last. A PASS line is shown masked.
+  /// Writes a row, or adds one when `row` is beyond the last.
   void SetRow(int row, const SessionRow& session);
 
   /// Removes the rows from `first` up to, but without, `last`.

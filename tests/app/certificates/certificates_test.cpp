@@ -89,7 +89,7 @@ TEST(SelfSignedTest, MakesAMatchingPair) {
   ASSERT_TRUE(Create(FullSubject(), 1));
 
   const CertificatePtr certificate = ReadCertificate(u"\\a.crt");
-  const KeyPtr key = ReadPrivateKey({u"\\a.key", u"phrase"});
+  const KeyPtr key = LoadPrivateKey(u"\\a.key", u"phrase");
   ASSERT_TRUE(certificate && key);
   EXPECT_EQ(X509_verify(certificate.get(), key.get()), 1);
   EXPECT_EQ(X509_check_private_key(certificate.get(), key.get()), 1);
@@ -117,8 +117,8 @@ TEST(SelfSignedTest, LocksTheKeyAway) {
                          "Proc-Type: 4,ENCRYPTED\nDEK-Info: DES-EDE3-CBC,"));
   using std::filesystem::perms;
   EXPECT_EQ(status(DevicePath("a.key")).permissions(), perms::owner_read | perms::owner_write);
-  EXPECT_FALSE(ReadPrivateKey({u"\\a.key", u"wrong"}));
-  EXPECT_FALSE(ReadPrivateKey({u"\\a.key", u""}));
+  EXPECT_FALSE(LoadPrivateKey(u"\\a.key", u"wrong"));
+  EXPECT_FALSE(LoadPrivateKey(u"\\a.key", u""));
 }
 
 TEST(SelfSignedTest, KeepsEveryTextThatTheRulesAllow) {
@@ -204,8 +204,8 @@ TEST_F(SigningTest, IssuesWhatWasRequested) {
 
   const CertificatePtr issued = ReadCertificate(u"\\b.crt");
   ASSERT_TRUE(issued);
-  EXPECT_EQ(X509_verify(issued.get(), ReadPrivateKey({u"\\a.key", u"phrase"}).get()), 1);
-  EXPECT_EQ(X509_check_private_key(issued.get(), ReadPrivateKey({u"\\b.key", u"other"}).get()), 1);
+  EXPECT_EQ(X509_verify(issued.get(), LoadPrivateKey(u"\\a.key", u"phrase").get()), 1);
+  EXPECT_EQ(X509_check_private_key(issued.get(), LoadPrivateKey(u"\\b.key", u"other").get()), 1);
   EXPECT_EQ(X509_get_signature_nid(issued.get()), NID_sha256WithRSAEncryption);
   EXPECT_EQ(GetSubjectFields(issued.get()), FullSubject());
   EXPECT_EQ(GetIssuerFields(issued.get()), SmallSubject());
@@ -255,7 +255,7 @@ TEST_F(SigningTest, RefusesWrongKeysAndForgedRequests) {
   EXPECT_FALSE(Sign(u"\\a.key", u"wrong"));
   EXPECT_FALSE(Sign(u"\\b.key", u"other")) << "not the authority's key";
 
-  const RequestAndKey forged{ReadRequest(u"\\b.csr"), ReadPrivateKey({u"\\a.key", u"phrase"})};
+  const RequestAndKey forged{ReadRequest(u"\\b.csr"), LoadPrivateKey(u"\\a.key", u"phrase")};
   ASSERT_TRUE(X509_REQ_sign(forged.request.get(), forged.key.get(), EVP_sha256()));
   ASSERT_TRUE(Store(forged));
   EXPECT_FALSE(Sign());

@@ -99,7 +99,7 @@ TEST_F(SecurityPageTest, TheWizardMakesWhatWasEntered) {
   EXPECT_EQ(Saved(setting::SSL_CERT_FILE), R"(\Program Files\Tarvel FTP\new.crt)");
   EXPECT_EQ(Saved(setting::SSL_KEY_FILE), R"(\Program Files\Tarvel FTP\new.key)");
   EXPECT_EQ(GetPassPhrase(), u"open sesame");
-  EXPECT_TRUE(ReadPrivateKey({GetStringSetting(setting::SSL_KEY_FILE), u"open sesame"}));
+  EXPECT_TRUE(LoadPrivateKey(GetStringSetting(setting::SSL_KEY_FILE), u"open sesame"));
   const CertificatePtr certificate = ReadCertificate(GetStringSetting(setting::SSL_CERT_FILE));
   EXPECT_EQ(ParseNotAfter(certificate.get()), NOW + std::chrono::days(30));
   EXPECT_EQ(GetSubjectFields(certificate.get()), (CertSubject{.common_name = "localhost",

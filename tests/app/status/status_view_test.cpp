@@ -57,7 +57,7 @@ TEST_F(StatusViewTest, ShowsCountersBeyond32Bits) {
 
 TEST_F(StatusViewTest, RewritesAndRemovesRows) {
   view.SetRow(0, {u"ann", NOW + -119s, 1, 2, u"RETR <b>a</b>"});
-  view.SetRow(1, {u"bob", NOW, 0, 0, u"pAsS secret"});
+  view.SetRow(1, {u"bob", NOW, 0, 0, u"PASS *"});
   view.SetRow(2, {u"cy", NOW, 0, 0, u"PASV"});
   EXPECT_THAT(Rows(), ElementsAre("ann/1/1/2/RETR <b>a</b>", "bob/0/0/0/PASS *", "cy/0/0/0/PASV"));
 
