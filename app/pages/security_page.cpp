@@ -10,14 +10,6 @@
 #include "ui_security_page.h"
 
 namespace harbix {
-namespace {
-
-CString GetProgramFolder() {
-  const CString program = os::GetProgramPath();
-  return program.substr(0, program.rfind(PATH_SEPARATOR) + 1);
-}
-
-}  // namespace
 
 CSecurityPg::CSecurityPg() : form_(std::make_unique<Ui::SecurityPage>()) {
   form_->setupUi(this);
@@ -73,7 +65,7 @@ void CSecurityPg::OnCreateCertificate() {
   CCertStep1Dlg step1(this);
   if (!step1.DoModal()) return;
 
-  const CString base_path = GetProgramFolder() + step1.GetName();
+  const CString base_path = os::GetProgramFolder() + step1.GetName();
   const CertificateOrder order{.certificate_path = base_path + u".crt",
                                .key_path = base_path + u".key",
                                .pass_phrase = step1.GetPassPhrase(),

@@ -16,12 +16,6 @@ namespace {
 
 constexpr mode_t PUBLIC_PROGRAM_MODE = PUBLIC_FILE_MODE | S_IXUSR | S_IXGRP | S_IXOTH;
 
-/// With its closing separator.
-CString GetProgramFolder() {
-  const CString program = GetProgramPath();
-  return program.substr(0, program.rfind(PATH_SEPARATOR) + 1);
-}
-
 /// The owner's certificates and keys share the folder with the program.
 bool IsCertificateOrKey(std::string_view name) {
   return name.ends_with(".crt") || name.ends_with(".key");

@@ -73,8 +73,8 @@ std::optional<CString> LocateCoreLibrary() {
   return Format("\\{}\\coredll.dll", SYSTEM_FOLDER);
 }
 
-CString GetProgramPath() {
-  return Format("\\{}\\{}\\Harbix", PROGRAMS_FOLDER, PRODUCT_FOLDER);
+CString GetProgramFolder() {
+  return Format("\\{}\\{}\\", PROGRAMS_FOLDER, PRODUCT_FOLDER);
 }
 
 }  // namespace harbix::os

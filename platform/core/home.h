@@ -31,7 +31,7 @@ CString GetPersonalFolder();
 /// has no such folder.
 std::optional<CString> LocateCoreLibrary();
 
-/// "\Program Files\Tarvel FTP\Harbix", wherever the binary really is.
-CString GetProgramPath();
+/// "\Program Files\Tarvel FTP\", wherever the binary really is.
+CString GetProgramFolder();
 
 }  // namespace harbix::os
