@@ -61,6 +61,10 @@ TEST(FileExTest, SizesAndPositionsGoBeyondFourGibibytes) {
   MakeFiles({"big"});
   fs::resize_file(DevicePath("big"), SIZE);
 
+  CFileFinder finder;
+  ASSERT_TRUE(finder.FindFile(u"\\big"));
+  finder.FindNextFile();
+  EXPECT_EQ(finder.GetLength(), SIZE);
   EXPECT_EQ(CFileEx::GetStatus(u"\\big").value().size, SIZE);
   EXPECT_EQ(CFileEx(u"\\big", {}).Seek(-1, SeekOrigin::End), SIZE - 1);
 }
