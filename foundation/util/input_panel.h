@@ -17,4 +17,10 @@ bool IsInputPanelUp();
 /// Replaces the flags and raises the panel anew.
 void SetInputPanelFlags(WindowHandle window, uint32_t flags);
 
+/// Whether the device has a keyboard of its own. A handheld has none, so text is always typed on
+/// the panel.
+constexpr bool HasHardwareKeyboard() {
+  return false;
+}
+
 }  // namespace harbix
