@@ -30,7 +30,8 @@ class CFileFinder {
   /// Searches the whole root directory.
   bool FindFile() { return FindFile(u"\\*.*"); }
 
-  /// Makes the next entry current and says whether another one follows it.
+  /// Makes the next entry current and says whether another one follows it. Throws
+  /// `CFileException` when the directory cannot be read to its end.
   virtual bool FindNextFile();
 
   virtual void Close();
