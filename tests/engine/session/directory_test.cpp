@@ -144,6 +144,11 @@ TEST_F(DirectoryTest, ADirectoryThatCannotBeReadIsNotShownAsEmpty) {
   const CPeer data(Client().EnterPassiveMode());
   Settle();
 
+  // The undefined-behaviour sanitizer needs a descriptor to check the type of a caught exception
+  // for the first time, so it checks one while there are descriptors.
+  std::error_code ignored;
+  EXPECT_FALSE(CFile().Open(u"\\missing", {}, &ignored));
+
   // Permissions would not stop root; a lack of descriptors stops anybody.
   rlimit usual{};
   getrlimit(RLIMIT_NOFILE, &usual);
