@@ -136,10 +136,6 @@ TEST_F(DirectoryTest, ListsInTheLongForm) {
 }
 
 TEST_F(DirectoryTest, ADirectoryThatCannotBeReadIsNotShownAsEmpty) {
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizers' run-time checks open a pipe of their own, and fail without descriptors.
-  GTEST_SKIP() << "needs a process that can run out of descriptors";
-#endif
   WriteFile("file", "");
   const CPeer data(Client().EnterPassiveMode());
   Settle();
