@@ -7,9 +7,9 @@ namespace harbix {
 
 CConnectPg::CConnectPg() : form_(std::make_unique<Ui::ConnectPage>()) {
   form_->setupUi(this);
-  connect(form_->fix_ip, &QCheckBox::clicked, this, &CConnectPg::OnSwitch);
-  connect(form_->deflate, &QCheckBox::clicked, this, &CConnectPg::OnSwitch);
-  connect(form_->fixed_address, &QLineEdit::textChanged, this, &CConnectPg::MarkModified);
+  connect(form_->fix_ip, &QCheckBox::clicked, this, &CConnectPg::OnFixIp);
+  connect(form_->fixed_address, &QLineEdit::textChanged, this, &CConnectPg::OnAddressChange);
+  connect(form_->deflate, &QCheckBox::clicked, this, &CConnectPg::OnDeflate);
 }
 
 CConnectPg::~CConnectPg() = default;
@@ -34,9 +34,18 @@ void CConnectPg::ExchangeSettings(Exchange direction) {
   ExchangeSetting(direction, form_->window_size, setting::SYS_DEFL_WINDOW_SIZE);
 }
 
-void CConnectPg::OnSwitch() {
+void CConnectPg::OnFixIp() {
   UpdateControlStates();
   SetModified();
+}
+
+void CConnectPg::OnAddressChange() {
+  SetModified();
+}
+
+void CConnectPg::OnDeflate() {
+  SetModified();
+  UpdateControlStates();
 }
 
 void CConnectPg::UpdateControlStates() {

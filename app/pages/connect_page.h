@@ -22,7 +22,9 @@ class CConnectPg : public CSettingsPage {
   bool Save() override;
   void ExchangeSettings(Exchange direction);
 
-  void OnSwitch();
+  void OnFixIp();
+  void OnAddressChange();
+  void OnDeflate();
   void UpdateControlStates();
 
   std::unique_ptr<Ui::ConnectPage> form_;

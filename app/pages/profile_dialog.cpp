@@ -27,6 +27,10 @@ CProfileDlg::CProfileDlg(QWidget* parent)
   ConnectFocusLost(form_->user_name, [this] { ReadUserName(); });
   ConnectFocusLost(form_->password, [this] { ReadPassword(); });
   connect(form_->password, &QLineEdit::textChanged, this, [this] { SetKeepPassword(false); });
+  connect(form_->right_write, &QCheckBox::clicked, this, &CProfileDlg::OnToggleWrite);
+  connect(form_->right_overwrite, &QCheckBox::clicked, this, &CProfileDlg::OnToggleOverwrite);
+  connect(form_->right_delete, &QCheckBox::clicked, this, &CProfileDlg::OnToggleDelete);
+  connect(form_->right_rename, &QCheckBox::clicked, this, &CProfileDlg::OnToggleRename);
   connect(form_->ok, &QPushButton::clicked, this, &CDialog::accept);
   connect(form_->cancel, &QPushButton::clicked, this, &CDialog::reject);
 }
@@ -40,10 +44,10 @@ void CProfileDlg::SetUser(const UserRecord& user) {
 
 void CProfileDlg::OnInitDialog() {
   form_->user_name->setText(ToQString(user_.name));
-  BindRight(form_->right_write, FTP_RIGHT_WRITE);
-  BindRight(form_->right_overwrite, FTP_RIGHT_OVERWRITE);
-  BindRight(form_->right_delete, FTP_RIGHT_DELETE);
-  BindRight(form_->right_rename, FTP_RIGHT_RENAME);
+  form_->right_write->setChecked(HasRight(FTP_RIGHT_WRITE));
+  form_->right_overwrite->setChecked(HasRight(FTP_RIGHT_OVERWRITE));
+  form_->right_delete->setChecked(HasRight(FTP_RIGHT_DELETE));
+  form_->right_rename->setChecked(HasRight(FTP_RIGHT_RENAME));
 }
 
 void CProfileDlg::OnOK() {
@@ -52,9 +56,24 @@ void CProfileDlg::OnOK() {
   CDialog::OnOK();
 }
 
-void CProfileDlg::BindRight(QAbstractButton* box, uint32_t right) {
-  box->setChecked((user_.rights & right) != 0);
-  connect(box, &QAbstractButton::toggled, this, [this, right] { user_.rights ^= right; });
+bool CProfileDlg::HasRight(uint32_t right) const {
+  return (user_.rights & right) != 0;
+}
+
+void CProfileDlg::OnToggleWrite() {
+  user_.rights ^= FTP_RIGHT_WRITE;
+}
+
+void CProfileDlg::OnToggleOverwrite() {
+  user_.rights ^= FTP_RIGHT_OVERWRITE;
+}
+
+void CProfileDlg::OnToggleDelete() {
+  user_.rights ^= FTP_RIGHT_DELETE;
+}
+
+void CProfileDlg::OnToggleRename() {
+  user_.rights ^= FTP_RIGHT_RENAME;
 }
 
 void CProfileDlg::SetKeepPassword(bool keep) {

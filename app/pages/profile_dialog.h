@@ -27,7 +27,14 @@ class CProfileDlg : public CDialog {
   void OnInitDialog() override;
   void OnOK() override;
 
-  void BindRight(QAbstractButton* box, uint32_t right);
+  bool HasRight(uint32_t right) const;
+
+  // A click on a right's box flips that right.
+  void OnToggleWrite();
+  void OnToggleOverwrite();
+  void OnToggleDelete();
+  void OnToggleRename();
+
   void SetKeepPassword(bool keep);
   CString ReadUserName();
   CString ReadPassword();

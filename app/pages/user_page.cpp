@@ -16,7 +16,7 @@ CUserPg::CUserPg(CUserList& users) : form_(std::make_unique<Ui::UserPage>()), us
   connect(form_->delete_user, &QPushButton::clicked, this, &CUserPg::OnDeleteUser);
   connect(form_->allow_anonymous, &QCheckBox::clicked, this, &CUserPg::OnAnonState);
   for (QAbstractButton* box : GetAnonRightBoxes()) {
-    connect(box, &QAbstractButton::clicked, this, &CUserPg::MarkModified);
+    connect(box, &QAbstractButton::clicked, this, &CUserPg::OnAnonRightChange);
   }
 }
 
@@ -90,6 +90,10 @@ void CUserPg::FillUserList() {
 
 void CUserPg::OnAnonState() {
   UpdateAnonControls();
+  SetModified();
+}
+
+void CUserPg::OnAnonRightChange() {
   SetModified();
 }
 

@@ -34,6 +34,7 @@ class CUserPg : public CSettingsPage {
   void FillUserList();
 
   void OnAnonState();
+  void OnAnonRightChange();
   void UpdateAnonControls();
   std::vector<QAbstractButton*> GetAnonRightBoxes() const;
 
