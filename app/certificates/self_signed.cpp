@@ -5,10 +5,11 @@
 namespace harbix {
 
 std::optional<CertificateAndKey> MakeSelfSignedCertificate(const CertSubject& subject, int key_bits,
-                                                           int32_t serial, uint32_t days) {
+                                                           int32_t serial, uint32_t days,
+                                                           const KeyProgress& progress) {
   CertificatePtr certificate = StartCertificate(serial, days);
   if (!certificate) return std::nullopt;
-  KeyPtr key = GenerateKey(key_bits);
+  KeyPtr key = GenerateKey(key_bits, progress);
   if (!key) return std::nullopt;
 
   X509_NAME* name = X509_get_subject_name(certificate.get());
@@ -23,9 +24,10 @@ std::optional<CertificateAndKey> MakeSelfSignedCertificate(const CertSubject& su
 
 bool CreateSelfSignedCertificate(CStringView certificate_path, CStringView key_path,
                                  CStringView pass_phrase, const CertSubject& subject,
-                                 int32_t serial, int key_bits, uint32_t days) {
+                                 int32_t serial, int key_bits, uint32_t days,
+                                 const KeyProgress& progress) {
   if (!IsValidSubject(subject)) return false;
-  const auto made = MakeSelfSignedCertificate(subject, key_bits, serial, days);
+  const auto made = MakeSelfSignedCertificate(subject, key_bits, serial, days, progress);
   return made && WriteCertificateAndKey(certificate_path, made->certificate.get(),
                                         {key_path, pass_phrase}, made->key.get());
 }

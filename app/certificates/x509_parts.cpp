@@ -30,6 +30,13 @@ bool AddNameEntry(X509_NAME* name, int nid, std::string_view text) {
   return add_as(printable ? V_ASN1_PRINTABLESTRING : V_ASN1_UTF8STRING);
 }
 
+/// OpenSSL's report on its search for primes.
+int KeyGenCallback(EVP_PKEY_CTX* context) {
+  const auto* progress = static_cast<const KeyProgress*>(EVP_PKEY_CTX_get_app_data(context));
+  if (*progress) (*progress)();
+  return 1;  // Go on.
+}
+
 bool SetValidity(X509* certificate, uint32_t days) {
   if (!std::in_range<int>(days)) return false;
   time_t now = CTime::Now().GetSeconds();
@@ -43,9 +50,19 @@ const EVP_MD* GetSignatureDigest() {
   return EVP_sha256();
 }
 
-KeyPtr GenerateKey(int bits) {
+KeyPtr GenerateKey(int bits, const KeyProgress& progress) {
   if (bits <= 0) return nullptr;
-  return KeyPtr(EVP_RSA_gen(bits));
+  const OpenSslPtr<EVP_PKEY_CTX, EVP_PKEY_CTX_free> context(
+      EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
+  if (!context || EVP_PKEY_keygen_init(context.get()) <= 0 ||
+      EVP_PKEY_CTX_set_rsa_keygen_bits(context.get(), bits) <= 0) {
+    return nullptr;
+  }
+  EVP_PKEY_CTX_set_app_data(context.get(), const_cast<KeyProgress*>(&progress));
+  EVP_PKEY_CTX_set_cb(context.get(), KeyGenCallback);
+  EVP_PKEY* key = nullptr;
+  if (EVP_PKEY_keygen(context.get(), &key) <= 0) return nullptr;
+  return KeyPtr(key);
 }
 
 bool AddNameEntries(X509_NAME* name, const CertSubject& subject) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -37,8 +38,12 @@ inline constexpr std::array<NameEntry, 7> NAME_ENTRIES = {{
 /// The digest of every signature that we make.
 const EVP_MD* GetSignatureDigest();
 
+/// Called again and again while a key is being made, on the same thread; a window can use it to
+/// stay painted.
+using KeyProgress = std::function<void()>;
+
 /// An RSA key with the public exponent 65537. This takes a noticeable moment.
-KeyPtr GenerateKey(int bits);
+KeyPtr GenerateKey(int bits, const KeyProgress& progress = {});
 
 /// Appends an entry for each field of `subject` that is not empty.
 bool AddNameEntries(X509_NAME* name, const CertSubject& subject);

@@ -1,5 +1,6 @@
 #include "app/pages/cert_step2_dialog.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -16,6 +17,11 @@ namespace {
 using Form = Ui_CertStep2Dialog;
 
 constexpr int32_t SERIAL_NUMBER = 0;
+
+/// Keeps the windows painted while the key is made, but lets no click or key through meanwhile.
+void KeepPainted() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 }  // namespace
 
@@ -70,9 +76,9 @@ void CCertStep2Dlg::OnOK() {
   }
   os::GetScreen().RequestInputPanel(this, InputPanelWish::ForceDown);
   setCursor(Qt::WaitCursor);
-  created_ =
-      CreateSelfSignedCertificate(order_.certificate_path, order_.key_path, order_.pass_phrase,
-                                  subject_, SERIAL_NUMBER, DEFAULT_KEY_BITS, order_.days);
+  created_ = CreateSelfSignedCertificate(order_.certificate_path, order_.key_path,
+                                         order_.pass_phrase, subject_, SERIAL_NUMBER,
+                                         DEFAULT_KEY_BITS, order_.days, KeepPainted);
   unsetCursor();
   CDialog::OnOK();
 }

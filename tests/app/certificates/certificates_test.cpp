@@ -86,7 +86,10 @@ TEST(SubjectRulesTest, ACutNeverSplitsACharacter) {
 
 TEST(SelfSignedTest, MakesAMatchingPair) {
   os::FreezeClock(NOW);
-  ASSERT_TRUE(Create(FullSubject(), 1));
+  int progress_reports = 0;
+  ASSERT_TRUE(CreateSelfSignedCertificate(u"\\a.crt", u"\\a.key", u"phrase", FullSubject(), 0,
+                                          DEFAULT_KEY_BITS, 1, [&] { ++progress_reports; }));
+  EXPECT_GT(progress_reports, 0);
 
   const CertificatePtr certificate = ReadCertificate(u"\\a.crt");
   const KeyPtr key = LoadPrivateKey(u"\\a.key", u"phrase");
