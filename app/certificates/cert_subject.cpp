@@ -3,18 +3,27 @@
 namespace harbix {
 namespace {
 
-bool IsValidRequiredField(std::string_view text, size_t width) {
-  return text.size() <= width && IsValidSubjectText(text);
-}
-
-bool IsValidOptionalField(std::string_view text) {
-  return text.empty() || IsValidRequiredField(text, MAX_SUBJECT_TEXT);
-}
-
 bool IsContinuationByte(char byte) {
   constexpr int MARKER_MASK = 0xC0;
   constexpr int MARKER = 0x80;
   return (byte & MARKER_MASK) == MARKER;
+}
+
+/// Where the character after the first `count` begins, or the end.
+size_t SkipCharacters(std::string_view text, size_t count) {
+  size_t end = 0;
+  for (; end < text.size(); ++end) {
+    if (!IsContinuationByte(text[end]) && count-- == 0) break;
+  }
+  return end;
+}
+
+bool IsValidRequiredField(std::string_view text, size_t width) {
+  return SkipCharacters(text, width) == text.size() && IsValidSubjectText(text);
+}
+
+bool IsValidOptionalField(std::string_view text) {
+  return text.empty() || IsValidRequiredField(text, MAX_SUBJECT_TEXT);
 }
 
 }  // namespace
@@ -61,9 +70,7 @@ bool IsValidSubject(const CertSubject& subject) {
 }
 
 std::string CutSubjectText(std::string_view text, size_t width) {
-  if (text.size() <= width) return std::string(text);
-  while (width > 0 && IsContinuationByte(text[width])) --width;
-  return std::string(text.substr(0, width));
+  return std::string(text.substr(0, SkipCharacters(text, width)));
 }
 
 }  // namespace harbix

@@ -1,6 +1,7 @@
 #pragma once
 
-// Whom a certificate names, and the rules for those texts. Lengths count code-page bytes.
+// Whom a certificate names, and the rules for those texts. Lengths count characters, as the
+// limits of a certificate's names do, not the bytes of the code page.
 
 #include <cstddef>
 #include <string>
@@ -43,7 +44,7 @@ bool IsValidOrganizationalUnit(std::string_view text);
 
 bool IsValidSubject(const CertSubject& subject);
 
-/// The first `width` bytes of `text`, or fewer where the cut would split a character.
+/// The first `width` characters of `text`.
 std::string CutSubjectText(std::string_view text, size_t width);
 
 }  // namespace harbix

@@ -35,6 +35,12 @@ CertSubject SmallSubject() {
   return {.common_name = "authority", .state_or_province = "ZH", .country = "CH"};
 }
 
+std::string Repeat(std::string_view text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 bool Create(const CertSubject& subject, uint32_t validity = 365, CStringView phrase = u"phrase") {
   return CreateSelfSignedCertificate(u"\\a.crt", u"\\a.key", phrase, subject, 0, DEFAULT_KEY_BITS,
                                      validity);
@@ -79,9 +85,14 @@ TEST(SubjectRulesTest, JudgeEachField) {
   }
 }
 
-TEST(SubjectRulesTest, ACutNeverSplitsACharacter) {
-  EXPECT_EQ(CutSubjectText("aé", 2), "a");
-  EXPECT_EQ(CutSubjectText("éa", 2), "é");
+TEST(SubjectRulesTest, LengthsCountCharactersNotBytes) {
+  EXPECT_EQ(CutSubjectText("aéb", 2), "aé");
+  EXPECT_EQ(CutSubjectText("éa", 1), "é");
+  EXPECT_EQ(CutSubjectText("ab", 5), "ab");
+  EXPECT_TRUE(IsValidCommonName(Repeat("é", 64)));
+  EXPECT_FALSE(IsValidCommonName(Repeat("é", 65)));
+  EXPECT_TRUE(IsValidCountry("Ü"));
+  EXPECT_FALSE(IsValidCountry("ÜBC"));
 }
 
 TEST(SelfSignedTest, MakesAMatchingPair) {
@@ -128,6 +139,7 @@ TEST(SelfSignedTest, KeepsEveryTextThatTheRulesAllow) {
   CertSubject subject = SmallSubject();
   subject.country = "U";
   subject.email_address = "rené@example.org";
+  subject.common_name = Repeat("ß", 64);
   ASSERT_TRUE(Create(subject));
 
   const CertificatePtr certificate = ReadCertificate(u"\\a.crt");
