@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "tests/app/pages/sheet_fixture.h"
+#include "tests/app/pages/wizard_steps.h"
 
 namespace harbix::test {
 namespace {
@@ -44,6 +45,56 @@ TEST_F(OptionsSheetTest, TabGoesThroughThePageBeforeTheButtons) {
       PressKey(sheet, Qt::Key_Tab);
       EXPECT_EQ(GetFocus(sheet), control);
     }
+  });
+}
+
+/// Starts in the first control and expects Tab to visit the others in their order.
+void ExpectTabOrder(QWidget& window, const std::vector<const char*>& controls) {
+  Find(window, controls.front()).setFocus(Qt::MouseFocusReason);
+  for (size_t i = 1; i < controls.size(); ++i) {
+    PressKey(window, Qt::Key_Tab);
+    EXPECT_EQ(GetFocus(window), controls[i]) << window.windowTitle().toStdString();
+  }
+}
+
+TEST_F(OptionsSheetTest, TabWalksEveryFormInReadingOrder) {
+  const ModalStep profile = [](QWidget& dialog) {
+    ExpectTabOrder(dialog, {"user_name", "password", "right_write", "right_overwrite",
+                            "right_delete", "right_rename", "ok", "cancel"});
+  };
+  const ModalStep network_id = [](QWidget& dialog) {
+    ExpectTabOrder(dialog, {"address", "mask", "cancel"});  // OK is grey.
+  };
+  const ModalStep step1 = [](QWidget& dialog) {
+    ExpectTabOrder(dialog, {"name", "pass_phrase", "validity", "cancel"});
+    PassStep1("new", "phrase")(dialog);
+  };
+  const ModalStep step2 = [](QWidget& dialog) {
+    TypeRequiredSubject(dialog);
+    ExpectTabOrder(dialog, {"organization", "organizational_unit", "common_name", "email_address",
+                            "state_or_province", "locality", "country", "ok", "cancel"});
+  };
+  OpenPage("System", [&](QWidget& sheet) {
+    ExpectTabOrder(sheet, {"root_folder", "max_connections", "port", "idle_timeout",
+                           "login_attempts", "ok", "cancel"});
+    SelectTab(sheet, "Users");
+    ExpectTabOrder(sheet, {"user_list", "new_user", "edit_user", "delete_user", "allow_anonymous",
+                           "anon_write", "anon_overwrite", "anon_delete", "anon_rename", "ok"});
+    Click(sheet, "new_user", {profile});
+    SelectTab(sheet, "Network");
+    Click(sheet, "fix_ip");
+    Click(sheet, "deflate");
+    ExpectTabOrder(sheet, {"fix_ip", "fixed_address", "deflate", "compression_level",
+                           "memory_level", "window_size", "ok"});
+    SelectTab(sheet, "IP Access");
+    ExpectTabOrder(sheet, {"accept", "rule_list", "add_rule", "delete_rule", "ok"});
+    Click(sheet, "add_rule", {network_id});
+    SelectTab(sheet, "Security");
+    Click(sheet, "enable_tls");
+    ExpectTabOrder(sheet, {"enable_tls", "certificate_file", "key_file", "pass_phrase", "reset",
+                           "create", "ok"});
+    Click(sheet, "create", {step1, step2});
+    Click(sheet, "cancel");
   });
 }
 
