@@ -17,7 +17,7 @@ namespace harbix {
 /// A peer at 127.0.0.1 talks in plain TCP. Any other has to pass the address filter and never moves
 /// a byte outside TLS. The engine's end takes requests and schedules, each of which carries the
 /// console password; a wrong password, like anything else that is amiss, closes the connection and
-/// leaves the port open for the next console.
+/// leaves the port open for the next console. While no console password is set, none is admitted.
 ///
 /// The primary socket listens for consoles and the secondary one is the connection. The listen
 /// socket is left to a subclass. User-interface thread only.

@@ -115,9 +115,12 @@ bool CFtpControlConnection::IsAuthorised() const {
 }
 
 bool CFtpControlConnection::IsConsolePassword(CStringView password) const {
+  // Without a password of its own the port would obey whoever finds it.
+  const CString stored = GetConsolePassword();
+  if (stored.empty()) return false;
   // The digest is slow by design and holds up every session, so a console pays for it only once.
   if (IsAuthorised() && password == request_.password) return true;
-  return MatchesStoredPassword(GetConsolePassword(), password);
+  return MatchesStoredPassword(stored, password);
 }
 
 }  // namespace harbix

@@ -91,12 +91,16 @@ TEST_F(ConsoleLinkTest, ChecksThePasswordAgainstAVerifierOrAnOldPlainSetting) {
   } cases[] = {
       {verifier, u"Pw", true}, {verifier, u"pw", false}, {verifier, verifier, false},
       {verifier, u"", false},  {u"Pw", u"Pw", true},     {u"Pw", u"pw", false},
-      {u"", u"", true},        {u"", u"Pw", false},
+      {u"", u"", false},       {u"", u"Pw", false},
   };
   for (const auto& [stored, offered, admitted] : cases) {
     host_.Set(setting::SYS_CONSOLE_PASS, stored);
     EXPECT_EQ(Admits(offered), admitted) << ToCodePage(stored) << " / " << ToCodePage(offered);
   }
+  CPropertySet password;
+  password.SetString(setting::SYS_CONSOLE_PASS, u"");
+  host_.GetController().GetSettings().RemoveKeys(password);
+  EXPECT_FALSE(Admits(u""));
 }
 
 TEST_F(ConsoleLinkTest, WantsThePasswordInEveryMessage) {
