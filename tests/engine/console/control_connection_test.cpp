@@ -81,6 +81,24 @@ TEST_F(ConsoleLinkTest, StaysWithinReachOfTheDeviceUnderAnotherBindAddress) {
   EXPECT_THROW(CPeer{port_}, std::system_error);
 }
 
+TEST_F(ConsoleLinkTest, TakesItsPortFromTheSettingsAndOneBelowTwoAsOne) {
+  CTestController& controller = host_.GetController();
+  for (const auto& [setting, port] : {std::pair(u"0", 1), {u"1", 1}, {u"-7", 1}, {u"2", 2}}) {
+    host_.Set(setting::SYS_CONSOLE_PORT, setting);
+    EXPECT_EQ(controller.GetConsolePort(), port) << ToCodePage(setting);
+  }
+  CPropertySet port;
+  port.SetString(setting::SYS_CONSOLE_PORT, u"");
+  controller.GetSettings().RemoveKeys(port);
+  EXPECT_EQ(controller.GetConsolePort(), 1);
+}
+
+TEST_F(ConsoleLinkTest, BoundToTheLoopbackAddressNeedsNoSecondPort) {
+  SetBindAddress(u"127.0.0.1");
+  host_.Start();
+  CConsole(port_).AskSessionStats();
+}
+
 TEST_F(ConsoleLinkTest, ChecksThePasswordAgainstAVerifierOrAnOldPlainSetting) {
   host_.Start();
   const CString verifier = FormatVerifier(MakeVerifier(u"Pw"));
