@@ -9,6 +9,7 @@ namespace {
 
 constexpr uint8_t END_SUBNEGOTIATION = 0xF0;
 constexpr uint8_t DATA_MARK = 0xF2;
+constexpr uint8_t BREAK = 0xF3;
 constexpr uint8_t INTERRUPT_PROCESS = 0xF4;
 constexpr uint8_t BEGIN_SUBNEGOTIATION = 0xFA;
 constexpr uint8_t WILL = 0xFB;
@@ -19,25 +20,35 @@ constexpr uint8_t DONT = 0xFE;
 }  // namespace
 
 void CTelnetParser::Parse(Bytes bytes, CFifoBuffer& data, CFifoBuffer& answers) {
-  const auto last_mark = std::find(bytes.rbegin(), bytes.rend(), DATA_MARK);
-  const auto first_kept = static_cast<size_t>(bytes.rend() - last_mark);
+  const auto mark = std::find(bytes.rbegin(), bytes.rend(), DATA_MARK);
+  bool discarding = mark != bytes.rend();
+  const size_t last_mark = discarding ? static_cast<size_t>(bytes.rend() - mark) - 1 : 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (Step(bytes[i], answers) && i >= first_kept) data.Append(bytes.subspan(i, 1));
+    // The earlier marks become Breaks, so that they end nothing.
+    const uint8_t byte = i < last_mark && bytes[i] == DATA_MARK ? BREAK : bytes[i];
+    if (Step(byte, discarding, answers)) data.Append(std::span(&byte, 1));
   }
 }
 
-bool CTelnetParser::Step(uint8_t byte, CFifoBuffer& answers) {
+bool CTelnetParser::Step(uint8_t byte, bool& discarding, CFifoBuffer& answers) {
   switch (state_) {
     case State::Data:
-    case State::AfterCr: {
-      const bool padding = state_ == State::AfterCr && byte == 0;
+    case State::AfterCr:
+      if (state_ == State::AfterCr && byte == 0) {
+        state_ = State::Data;  // CR NUL stands for a bare CR.
+        return false;
+      }
+      if (byte == TELNET_IAC) {
+        state_ = State::Command;
+        return false;
+      }
       state_ = byte == '\r' ? State::AfterCr : State::Data;
-      if (byte == TELNET_IAC) state_ = State::Command;
-      return !padding && byte != TELNET_IAC;
-    }
+      if (!discarding) return true;
+      if (byte == DATA_MARK) discarding = false;
+      return false;
     case State::Command:
-      state_ = OnCommand(byte);
-      return byte == TELNET_IAC;
+      state_ = OnCommand(byte, discarding);
+      return byte == TELNET_IAC && !discarding;
     case State::Option: {
       state_ = State::Data;
       const uint8_t answer[] = {TELNET_IAC, refusal_, byte};
@@ -57,7 +68,7 @@ bool CTelnetParser::Step(uint8_t byte, CFifoBuffer& answers) {
   return false;
 }
 
-CTelnetParser::State CTelnetParser::OnCommand(uint8_t command) {
+CTelnetParser::State CTelnetParser::OnCommand(uint8_t command, bool& discarding) {
   switch (command) {
     case WILL:
     case WONT:
@@ -71,6 +82,9 @@ CTelnetParser::State CTelnetParser::OnCommand(uint8_t command) {
       return State::SubOption;
     case INTERRUPT_PROCESS:
       throw CUserException("interrupted by the peer");
+    case DATA_MARK:
+      discarding = false;
+      return State::Data;
     default:
       return State::Data;
   }

@@ -13,8 +13,12 @@ inline constexpr uint8_t TELNET_IAC = 0xFF;
 /// split between two calls.
 class CTelnetParser {
  public:
-  /// Appends the data in `bytes` to `data`, and what the peer must be told to `answers`. Data in
-  /// front of the last Data Mark is dropped.
+  /// Appends the data in `bytes` to `data`, and what the peer must be told to `answers`.
+  ///
+  /// A Data Mark in `bytes` asks for the data in front of it to be dropped. Only the last one of a
+  /// call counts: those before it are taken for a Break. The dropping starts with the call and
+  /// ends at that mark, if the mark stands where data or a command may, and never reaches into
+  /// the next call.
   ///
   /// Throws `CUserException` for Interrupt Process and `CMemoryException` for a full buffer.
   void Parse(Bytes bytes, CFifoBuffer& data, CFifoBuffer& answers);
@@ -22,9 +26,9 @@ class CTelnetParser {
  private:
   enum class State { Data, AfterCr, Command, Option, SubOption, Sub, SubCommand };
 
-  /// Returns whether `byte` is data.
-  bool Step(uint8_t byte, CFifoBuffer& answers);
-  State OnCommand(uint8_t command);
+  /// Returns whether `byte` is data to keep.
+  bool Step(uint8_t byte, bool& discarding, CFifoBuffer& answers);
+  State OnCommand(uint8_t command, bool& discarding);
 
   State state_ = State::Data;
   uint8_t refusal_ = 0;
