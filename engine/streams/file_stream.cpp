@@ -107,8 +107,10 @@ bool CFtpFileStream::ReceiveChunk() {
 
 bool CFtpFileStream::FinishUpload() {
   if (!IsTransferring()) return false;
-  // The socket has nothing more, so this only empties the decompressor.
-  for (uint64_t before = position_; ReceiveChunk() && position_ != before;) before = position_;
+  // What the socket's layers or the decompressor still hold goes in first. Compressed input may
+  // yield nothing for a while, so either count moving is progress.
+  const auto progress = [this] { return position_ + GetBytesReceived(); };
+  for (uint64_t before = progress(); ReceiveChunk() && progress() != before;) before = progress();
   Close();
   return !HasState(FTP_STREAM_FILE_ERROR) && IsInputComplete();
 }

@@ -1,5 +1,7 @@
 // What the streams offer beyond the commands that the session's tests go through.
 
+#include <zlib.h>
+
 #include "engine/streams/file_stream.h"
 #include "engine/streams/list_stream.h"
 #include "tests/support/scratch_home.h"
@@ -51,6 +53,36 @@ TEST_F(StreamTest, CompressesWithSettingsOutOfRangeAndSaysHowWell) {
     EXPECT_TRUE(stream.IsDelivered());
     EXPECT_EQ(stream.CompressionPercent(), percent) << level;
   }
+}
+
+TEST_F(StreamTest, AnUploadStoresAllThatArrivedBeforeTheClose) {
+  // Empty blocks inflate to nothing, and here they fill many reads before the data comes.
+  using namespace std::string_literals;
+  const std::string data = "the last of the upload";
+  std::string packed = "\x78\x01"s;
+  for (int i = 0; i < 15'000; ++i) packed += "\0\0\0\xFF\xFF"s;
+  const auto size = static_cast<uint16_t>(data.size());
+  packed += {'\x01', static_cast<char>(size), static_cast<char>(size >> 8),
+             static_cast<char>(~size), static_cast<char>(~size >> 8)};
+  packed += data;
+  const uLong sum = adler32(1, AsBytes(data).data(), data.size());
+  for (const int shift : {24, 16, 8, 0}) packed += static_cast<char>(sum >> shift);
+
+  server.reading = false;
+  CPeer peer = Connect(server);
+  CModeZBuffer mode_z;
+  ASSERT_TRUE(mode_z.Init(4096, {.level = 7, .memory_level = 8, .window_bits = 15}));
+  CFtpFileStream stream(&server.socket);
+  stream.SetModeZBuffer(&mode_z);
+  stream.AllocBuffer(32768);
+  ASSERT_TRUE(stream.Open(u"\\upload",
+                          {.access = Access::ReadWrite, .creation = Creation::CreateOrTruncate}));
+  stream.SetMode(FTP_MODE_Z);
+  peer.Send(packed);
+  peer.Close();
+
+  EXPECT_TRUE(stream.FinishUpload());
+  EXPECT_EQ(ReadHostFile(DevicePath("upload")), data);
 }
 
 }  // namespace
