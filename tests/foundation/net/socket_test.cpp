@@ -163,12 +163,25 @@ TEST_F(SocketTest, AQueuedEventDoesNotReachTheNextConnection) {
   listener.Await(FTP_EVENT_ACCEPT);
 
   // Nothing is delivered here, so the close that this finds stays in the queue.
+  first.Send("x");
   first.Close();
   std::array<uint8_t, 1> byte;
   while (server.socket.IsOpen()) server.socket.Receive(byte);
+  ASSERT_EQ(server.socket.GetEnding(), Ending::InOrder);
   ASSERT_TRUE(listener.socket.Accept(server.socket));
   Settle();
   EXPECT_EQ(server.Count(FTP_EVENT_CLOSE), 0);
+
+  // Nor does anything else of the first connection stay with the socket.
+  EXPECT_EQ(server.socket.GetEnding(), Ending::None);
+  EXPECT_EQ(server.socket.GetBytesReceived(), 0U);
+}
+
+TEST_F(SocketTest, ShuttingDownAListenerEndsItAtOnce) {
+  listener.socket.ShutDown();
+  listener.Await(FTP_EVENT_CLOSE);
+  EXPECT_FALSE(listener.socket.IsOpen());
+  EXPECT_FALSE(listener.socket.Accept(server.socket));
 }
 
 TEST_F(SocketTest, AQueuedEventDoesNotReachADestroyedListener) {

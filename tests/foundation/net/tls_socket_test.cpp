@@ -1,3 +1,6 @@
+#include <list>
+#include <vector>
+
 #include "tests/support/scratch_home.h"
 #include "tests/support/socket_fixture.h"
 
@@ -122,6 +125,42 @@ TEST_P(TlsSocketTest, AnIdleSocketIsServedOncePerTick) {
   server.reading = true;
   TickUntil([&] { return server.received.size() == 2999; });
   AwaitQuiet(server);
+}
+
+TEST_P(TlsSocketTest, AListenerStartsTlsOnWhatItAccepts) {
+  ASSERT_TRUE(listener.socket.SetTlsMode(TlsMode::Server));
+  CPeer peer = Connect(server);
+  EXPECT_TRUE(server.socket.IsSecure());
+  ASSERT_TRUE(peer.StartTls({GetParam()}));
+  peer.Send("hello");
+  WaitUntil([&] { return server.received == "hello"; });
+  EXPECT_EQ(server.Count(FTP_EVENT_TLS_START), 1);
+  EXPECT_EQ(listener.Count(FTP_EVENT_TLS_START), 0);
+  EXPECT_TRUE(listener.socket.IsListening());
+}
+
+TEST_P(TlsSocketTest, ManyConnectionsMoveDataAtTheSameTime) {
+  struct CEcho : CEndpoint {
+    using CEndpoint::CEndpoint;
+    void OnReceive(CFtpSocket* reporter) override {
+      const size_t before = received.size();
+      CEndpoint::OnReceive(reporter);
+      if (received.size() > before) Write(received.substr(before));
+    }
+  };
+  constexpr int CONNECTIONS = 12;
+  constexpr size_t PIECE_SIZE = 50'000;
+  std::list<CEcho> echoes;
+  std::vector<CPeer> peers;
+  for (int i = 0; i < CONNECTIONS; ++i) {
+    CEcho& echo = echoes.emplace_back(loop);
+    peers.push_back(i % 2 == 0 ? ConnectSecurely(echo) : Connect(echo));
+  }
+  const std::string data = RandomBytes(4 * PIECE_SIZE);
+  for (size_t offset = 0; offset < data.size(); offset += PIECE_SIZE) {
+    for (CPeer& peer : peers) peer.Send(std::string_view(data).substr(offset, PIECE_SIZE));
+  }
+  for (CPeer& peer : peers) EXPECT_TRUE(peer.Receive(data.size()) == data);
 }
 
 TEST_P(TlsSocketTest, ABadHandshakeFailsAtOnce) {
