@@ -25,6 +25,8 @@ TEST_F(LoginTest, ObeysThePolicyOnAnonymousAndClearTextLogins) {
   CFtpClient client = Connect();
   EXPECT_EQ(client.Ask("USER anonymous").text, "500 User not allowed.");
   EXPECT_EQ(client.Ask("USER reader").text, "534 Secure login required.");
+  // Only the name in lower case is the anonymous one; any other spelling names a user.
+  EXPECT_EQ(Connect().Ask("USER Anonymous").text, "534 Secure login required.");
   client.Secure();
   client.LogIn("reader", "secret");
 }

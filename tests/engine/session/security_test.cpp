@@ -77,6 +77,16 @@ TEST_F(SecurityTest, ClearTextBehindAuthIsDropped) {
   EXPECT_TRUE(Exists("file"));
 }
 
+TEST_F(SecurityTest, ProtLeavesNoDataConnectionBehind) {
+  Client().Secure();
+  Converse({{"PROT C", 200}});
+  CPeer left_over(Client().EnterPassiveMode());
+  Converse({{"RETR missing", 550}});
+  Settle();
+  Converse({{"PROT P", 200}});
+  EXPECT_EQ(left_over.ReceiveToEnd(), "");
+}
+
 TEST_F(SecurityTest, AFailedHandshakeEndsTheSession) {
   Converse({{"AUTH TLS", 234}});
   Control().Send("MKD sneaked\r\n");
