@@ -85,6 +85,28 @@ TEST_F(ControlTest, ClosesAnIdleSession) {
   host.TickUntil([&] { return host.GetController().GetActiveSessionCount() == 0; });
 }
 
+TEST_F(ControlTest, CountsWhySessionsEnded) {
+  const ServiceCounters& counters = host.GetController().GetCounters();
+  CFtpClient quitter = Connect();
+  quitter.Converse({{"QUIT", 221}});
+  EXPECT_EQ(quitter.GetControl().ReceiveToEnd(), "");
+  quitter.GetControl().Close();
+
+  CFtpClient guesser = Connect();
+  guesser.Converse({{"USER reader", 331}, {"PASS a", 530}, {"PASS b", 530}, {"PASS c", 530}});
+  guesser.GetControl().Send("NOOP\r\n");
+  EXPECT_EQ(guesser.GetControl().ReceiveToEnd(), "");
+
+  Control().Send(std::string(5000, 'x'));
+  EXPECT_EQ(Control().ReceiveToEnd(), "500 Syntax error, command unrecognized.\r\n");
+  Control().Close();
+
+  host.TickUntil([&] { return host.GetController().GetActiveSessionCount() == 0; });
+  EXPECT_EQ(counters.ended_by_peer, 1U);
+  EXPECT_EQ(counters.ended_by_failed_logins, 1U);
+  EXPECT_EQ(counters.ended_by_error, 1U);
+}
+
 TEST_F(ControlTest, ALineThatFillsTheBufferEndsTheSession) {
   Converse({{"NOOP " + std::string(4089, 'x'), 200}});
   Control().Send(std::string(5000, 'x'));
