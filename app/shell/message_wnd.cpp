@@ -1,6 +1,9 @@
 #include "app/shell/message_wnd.h"
 
+#include <algorithm>
+
 #include "app/shell/keep_awake.h"
+#include "foundation/net/ftp_listener.h"
 #include "platform/ui/power.h"
 
 namespace harbix {
@@ -11,6 +14,27 @@ constexpr std::chrono::milliseconds STATUS_REFRESH_PERIOD{500};
 
 }  // namespace
 
+void CAppEventSink::RequestDelivery() {
+  window_.PostMessage();
+}
+
+void CAppEventSink::Deliver(FtpEvent code, CFtpListener& listener, CFtpSocket* socket) {
+  window_.OnEvent(code, listener, socket);
+}
+
+const CMsgWnd::MessageMapEntry CMsgWnd::MESSAGE_MAP[] = {
+    {FTP_EVENT_CONNECT_FAILED, &CMsgWnd::OnConnectFailed},
+    {FTP_EVENT_ACCEPT, &CMsgWnd::OnAcceptEvent},
+    {FTP_EVENT_CONNECT, &CMsgWnd::OnConnectDone},
+    {FTP_EVENT_SEND, &CMsgWnd::OnSendEvent},
+    {FTP_EVENT_RECEIVE, &CMsgWnd::OnReceiveEvent},
+    {FTP_EVENT_CLOSE, &CMsgWnd::OnCloseEvent},
+    {FTP_EVENT_TIMER, &CMsgWnd::OnTimerEvent},
+    {FTP_EVENT_TLS_START, &CMsgWnd::OnTlsStartEvent},
+    {FTP_EVENT_TLS_CLOSE, &CMsgWnd::OnTlsCloseEvent},
+    {FTP_EVENT_TLS_ERROR, &CMsgWnd::OnTlsErrorEvent},
+};
+
 void CMsgWnd::SetTimers(CSocketEngine& engine, CHarbixDoc& document) {
   engine_ = &engine;
   document_ = &document;
@@ -19,14 +43,66 @@ void CMsgWnd::SetTimers(CSocketEngine& engine, CHarbixDoc& document) {
   if (const auto period = GetKeepAwakePeriod()) SetTimer(IDT_KEEP_AWAKE, *period);
 }
 
+void CMsgWnd::OnEvent(FtpEvent code, CFtpListener& listener, CFtpSocket* socket) {
+  const auto* entry = std::ranges::find(MESSAGE_MAP, code, &MessageMapEntry::code);
+  if (entry != std::end(MESSAGE_MAP)) (this->*entry->handler)(listener, socket);
+}
+
 void CMsgWnd::OnTimer(int id) {
-  if (id == IDT_ENGINE_WAKE) {
-    engine_->Wake();
-  } else if (id == IDT_STATUS_REFRESH) {
-    document_->OnTimer();
-  } else if (ShouldKeepAwake(!document_->IsStopped() && document_->GetSessionCount() > 0)) {
+  switch (id) {
+    case IDT_ENGINE_WAKE:
+      return engine_->Wake();
+    case IDT_KEEP_AWAKE:
+      return OnKeepAwake();
+    default:
+      return document_->OnTimer();
+  }
+}
+
+void CMsgWnd::OnKeepAwake() {
+  if (ShouldKeepAwake(!document_->IsStopped() && document_->GetSessionCount() > 0)) {
     os::ResetIdleTimer();
   }
+}
+
+void CMsgWnd::OnConnectFailed(CFtpListener& listener, CFtpSocket* socket) {
+  listener.OnConnect(socket, /*connected=*/false);
+}
+
+void CMsgWnd::OnAcceptEvent(CFtpListener& listener, CFtpSocket* socket) {
+  listener.OnAccept(socket);
+}
+
+void CMsgWnd::OnConnectDone(CFtpListener& listener, CFtpSocket* socket) {
+  listener.OnConnect(socket, /*connected=*/true);
+}
+
+void CMsgWnd::OnSendEvent(CFtpListener& listener, CFtpSocket* socket) {
+  listener.OnSend(socket);
+}
+
+void CMsgWnd::OnReceiveEvent(CFtpListener& listener, CFtpSocket* socket) {
+  listener.OnReceive(socket);
+}
+
+void CMsgWnd::OnCloseEvent(CFtpListener& listener, CFtpSocket* socket) {
+  listener.OnClose(socket);
+}
+
+void CMsgWnd::OnTimerEvent(CFtpListener& listener, CFtpSocket* /*socket*/) {
+  listener.OnTimer();
+}
+
+void CMsgWnd::OnTlsStartEvent(CFtpListener& listener, CFtpSocket* socket) {
+  listener.OnTlsStart(socket);
+}
+
+void CMsgWnd::OnTlsCloseEvent(CFtpListener& listener, CFtpSocket* socket) {
+  listener.OnTlsClose(socket);
+}
+
+void CMsgWnd::OnTlsErrorEvent(CFtpListener& listener, CFtpSocket* socket) {
+  listener.OnTlsError(socket);
 }
 
 }  // namespace harbix

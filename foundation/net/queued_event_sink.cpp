@@ -41,7 +41,7 @@ void CQueuedEventSink::DeliverEvents() {
   const auto slice_end = std::chrono::steady_clock::now() + TIME_SLICE;
   // One at a time, since a handler may withdraw the events behind its own.
   while (const std::optional<Event> event = TakeEvent()) {
-    Deliver(*event);
+    Deliver(event->code, *event->listener, event->socket);
     if (std::chrono::steady_clock::now() >= slice_end) return RequestDelivery();
   }
 }
@@ -57,29 +57,28 @@ std::optional<CQueuedEventSink::Event> CQueuedEventSink::TakeEvent() {
   return event;
 }
 
-void CQueuedEventSink::Deliver(const Event& event) {
-  CFtpListener& listener = *event.listener;
-  switch (event.code) {
+void CQueuedEventSink::Deliver(FtpEvent code, CFtpListener& listener, CFtpSocket* socket) {
+  switch (code) {
     case FTP_EVENT_CONNECT_FAILED:
-      return listener.OnConnect(event.socket, false);
+      return listener.OnConnect(socket, false);
     case FTP_EVENT_ACCEPT:
-      return listener.OnAccept(event.socket);
+      return listener.OnAccept(socket);
     case FTP_EVENT_CONNECT:
-      return listener.OnConnect(event.socket, true);
+      return listener.OnConnect(socket, true);
     case FTP_EVENT_SEND:
-      return listener.OnSend(event.socket);
+      return listener.OnSend(socket);
     case FTP_EVENT_RECEIVE:
-      return listener.OnReceive(event.socket);
+      return listener.OnReceive(socket);
     case FTP_EVENT_CLOSE:
-      return listener.OnClose(event.socket);
+      return listener.OnClose(socket);
     case FTP_EVENT_TIMER:
       return listener.OnTimer();
     case FTP_EVENT_TLS_START:
-      return listener.OnTlsStart(event.socket);
+      return listener.OnTlsStart(socket);
     case FTP_EVENT_TLS_CLOSE:
-      return listener.OnTlsClose(event.socket);
+      return listener.OnTlsClose(socket);
     case FTP_EVENT_TLS_ERROR:
-      return listener.OnTlsError(event.socket);
+      return listener.OnTlsError(socket);
   }
 }
 

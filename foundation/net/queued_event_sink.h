@@ -25,6 +25,10 @@ class CQueuedEventSink : public CFtpEventSink {
   /// Has `DeliverEvents` called soon. Comes on any thread and must not block.
   virtual void RequestDelivery() = 0;
 
+  /// Calls the listener's operation for one event. A host may route events through handlers of
+  /// its own instead.
+  virtual void Deliver(FtpEvent code, CFtpListener& listener, CFtpSocket* socket);
+
  private:
   struct Event {
     FtpEvent code;
@@ -35,7 +39,6 @@ class CQueuedEventSink : public CFtpEventSink {
   };
 
   std::optional<Event> TakeEvent();
-  static void Deliver(const Event& event);
 
   std::mutex mutex_;
   std::deque<Event> events_;
