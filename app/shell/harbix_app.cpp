@@ -1,5 +1,7 @@
 #include "app/shell/harbix_app.h"
 
+#include <utility>
+
 #include <QApplication>
 
 #include "app/pages/options_sheet.h"
@@ -62,13 +64,13 @@ bool CHarbixApp::InitInstance() {
   ConnectCommands();
 
   frame_.OnHideWindow();
-  tray_icon_ = std::make_unique<CTrayIcon>(
-      LoadIcon(ProgramIcon::Program), [this] { frame_.OnTrayNotify(); }, &frame_);
+  tray_icon_ = LoadIcon(ProgramIcon::Program);
+  AddTrayIcon(&frame_, ID_TRAYICON, *tray_icon_);  // Without a tray the window is minimised.
   return true;
 }
 
 void CHarbixApp::OnAppExit() {
-  tray_icon_.reset();
+  if (tray_icon_) RemoveTrayIcon(&frame_, ID_TRAYICON, *std::exchange(tray_icon_, std::nullopt));
   CApplication::OnAppExit();
 }
 
@@ -84,23 +86,45 @@ bool CHarbixApp::LoadSettings() {
 }
 
 void CHarbixApp::ConnectCommands() {
-  const auto stop = [this] { document_.StopServer(); };
-  const auto is_stopped = [this] { return document_.IsStopped(); };
-  const auto can_stop = [this] { return !document_.IsOffline() && !document_.IsStopped(); };
+  const auto can_start = [this] { return OnUpdateServerStart(); };
+  const auto can_stop = [this] { return OnUpdateServerStop(); };
 
   frame_.SetHandler(
-      MenuCommand::Start, [this] { OnServerStart(); }, is_stopped);
-  frame_.SetHandler(MenuCommand::Stop, stop, can_stop);
-  frame_.SetHandler(MenuCommand::Refuse, stop, can_stop);
+      MenuCommand::Start, [this] { OnServerStart(); }, can_start);
+  frame_.SetHandler(
+      MenuCommand::Stop, [this] { OnServerStop(); }, can_stop);
+  frame_.SetHandler(
+      MenuCommand::Refuse, [this] { OnServerRefuse(); }, can_stop);
   frame_.SetHandler(MenuCommand::Exit, [this] { OnAppExit(); });
-  frame_.SetHandler(MenuCommand::Settings, [this] { OnSettings(); });
-  frame_.SetHandler(MenuCommand::About, [] { CAboutDlg().DoModal(); });
+  frame_.SetHandler(
+      MenuCommand::Settings, [this] { OnSettings(); }, [this] { return OnUpdateSettings(); });
+  frame_.SetHandler(MenuCommand::About, [this] { OnAppAbout(); });
 }
 
 void CHarbixApp::OnServerStart() {
   if (document_.StartServer()) return;
   PrintDiagnostic(document_.GetLastError());
   ShowMessage(u"Unable to start server!", MessageIcon::Stop);
+}
+
+void CHarbixApp::OnServerStop() {
+  document_.StopServer();
+}
+
+void CHarbixApp::OnServerRefuse() {
+  document_.StopServer();
+}
+
+bool CHarbixApp::OnUpdateServerStart() const {
+  return document_.IsStopped();
+}
+
+bool CHarbixApp::OnUpdateServerStop() const {
+  return !document_.IsOffline() && !document_.IsStopped();
+}
+
+void CHarbixApp::OnAppAbout() {
+  CAboutDlg().DoModal();
 }
 
 void CHarbixApp::OnSettings() {

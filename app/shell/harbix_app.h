@@ -1,6 +1,8 @@
 #pragma once
 
-#include <memory>
+#include <optional>
+
+#include <QIcon>
 
 #include "app/settings/app_settings.h"
 #include "app/shell/document.h"
@@ -9,7 +11,6 @@
 #include "app/users/user_list.h"
 #include "engine/throttle/throttle_socket_engine.h"
 #include "platform/ui/application.h"
-#include "platform/ui/tray_icon.h"
 
 namespace harbix {
 
@@ -23,6 +24,7 @@ class CHarbixApp : public CApplication {
   /// why on standard error and the program's exit status is 1.
   bool InitInstance() override;
 
+  /// Takes the tray icon away and ends the program.
   void OnAppExit() override;
 
   CMainFrame& GetMainFrame() { return frame_; }
@@ -31,8 +33,15 @@ class CHarbixApp : public CApplication {
   bool LoadSettings();
   void ConnectCommands();
 
+  // The menu's commands, and when each is offered.
   void OnServerStart();
+  void OnServerStop();
+  void OnServerRefuse();
   void OnSettings();
+  void OnAppAbout();
+  bool OnUpdateServerStart() const;
+  bool OnUpdateServerStop() const;
+  bool OnUpdateSettings() const { return true; }
 
   // Each member may use those above it, and so must die before them.
   CAppSettings settings_;
@@ -41,7 +50,7 @@ class CHarbixApp : public CApplication {
   CThrottleSocketEngine engine_;
   CMainFrame frame_;
   CHarbixDoc document_{message_window_.GetEventSink(), users_, frame_.GetStatusView()};
-  std::unique_ptr<CTrayIcon> tray_icon_;
+  std::optional<QIcon> tray_icon_;  ///< While it is shown.
 };
 
 }  // namespace harbix

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 
-#include "platform/ui/tray_icon.h"
 #include "ui_main_frame.h"
 
 namespace harbix {
@@ -12,6 +11,7 @@ CMainFrame::CMainFrame()
   form_->setupUi(this);
   setCentralWidget(status_view_);
   connect(form_->hide_window, &QAction::triggered, this, &CMainFrame::OnHideWindow);
+  rules_.push_back({form_->hide_window, [this] { return OnUpdateHideWindow(); }});
   connect(form_->server_menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
 }
 
@@ -32,8 +32,17 @@ void CMainFrame::OnHideWindow() {
   HideToTray(*this);
 }
 
-void CMainFrame::OnTrayNotify() {
-  RestoreFromTray(*this);
+void CMainFrame::OnTrayNotify(int icon_id, TrayMouseMessage message) {
+  if (icon_id == ID_TRAYICON && message == TrayMouseMessage::LeftButtonDown) {
+    RestoreFromTray(*this);
+  }
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() != CTrayNotifyEvent::TYPE) return QMainWindow::event(event);
+  const auto& notification = static_cast<const CTrayNotifyEvent&>(*event);
+  OnTrayNotify(notification.GetIconId(), notification.GetMouseMessage());
+  return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

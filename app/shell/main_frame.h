@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include "app/status/status_view.h"
+#include "platform/ui/tray_icon.h"
 
 namespace Ui {
 class MainFrame;
@@ -16,6 +17,9 @@ namespace harbix {
 
 /// The commands that the frame leaves to the application. No menu offers `Refuse`.
 enum class MenuCommand { Start, Stop, Refuse, Exit, Settings, About };
+
+/// The program's icon in the tray, which belongs to the main window.
+constexpr int ID_TRAYICON = 1;
 
 /// The main window: the menus above the status view. Its close button acts as Exit.
 class CMainFrame : public QMainWindow {
@@ -29,12 +33,16 @@ class CMainFrame : public QMainWindow {
 
   CStatusView& GetStatusView() { return *status_view_; }
 
+  /// Hides the window behind the tray icon; the server goes on.
   void OnHideWindow();
+  bool OnUpdateHideWindow() const { return true; }
 
-  /// The tray icon was tapped.
-  void OnTrayNotify();
+  /// Something was done to one of the window's tray icons. A tap on the program's icon shows the
+  /// window.
+  void OnTrayNotify(int icon_id, TrayMouseMessage message);
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

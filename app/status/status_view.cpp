@@ -60,9 +60,10 @@ void WidenColumn(QTreeWidgetItem& item, Column column) {
   }
 }
 
-/// A label ignores the text that it has already.
-void SetField(QLabel* field, CStringView text) {
-  field->setText(ToQString(text));
+/// An idle server then costs no painting but the clock's.
+void SetDlgItemTextIfChanged(QLabel* field, CStringView text) {
+  const QString shown = ToQString(text);
+  if (field->text() != shown) field->setText(shown);
 }
 
 void SetCellIfChanged(QTreeWidgetItem& item, Column column, CStringView text) {
@@ -126,25 +127,25 @@ void CStatusView::DeleteRows(int first, int last) {
 
 void CStatusView::SetUptime(CTime start) {
   const std::chrono::seconds span = TimeSince(start);
-  SetField(form_->uptime, Format("{} {:02}:{:02}:{:02}", span / 24h, span % 24h / 1h,
-                                 span % 1h / 1min, span % 1min / 1s));
+  SetDlgItemTextIfChanged(form_->uptime, Format("{} {:02}:{:02}:{:02}", span / 24h, span % 24h / 1h,
+                                                span % 1h / 1min, span % 1min / 1s));
 }
 
 void CStatusView::SetStateText(CStringView text) {
-  SetField(form_->uptime, text);
+  SetDlgItemTextIfChanged(form_->uptime, text);
 }
 
 void CStatusView::SetSessions(uint64_t current, uint64_t total) {
-  SetField(form_->sessions, FormatPair(current, total));
+  SetDlgItemTextIfChanged(form_->sessions, FormatPair(current, total));
 }
 
 void CStatusView::SetTraffic(uint64_t bytes_sent, uint64_t bytes_received) {
-  SetField(form_->sent, FormatMegabytes(bytes_sent, /*with_fraction=*/true));
-  SetField(form_->received, FormatMegabytes(bytes_received, /*with_fraction=*/true));
+  SetDlgItemTextIfChanged(form_->sent, FormatMegabytes(bytes_sent, /*with_fraction=*/true));
+  SetDlgItemTextIfChanged(form_->received, FormatMegabytes(bytes_received, /*with_fraction=*/true));
 }
 
 void CStatusView::SetTransfers(uint64_t files_up, uint64_t files_down) {
-  SetField(form_->transfers, FormatPair(files_up, files_down));
+  SetDlgItemTextIfChanged(form_->transfers, FormatPair(files_up, files_down));
 }
 
 }  // namespace harbix

@@ -33,6 +33,9 @@ class AppFixture : public testing::Test {
 
   CMainFrame& Frame() { return app->GetMainFrame(); }
 
+  /// As a tap on the tray icon does.
+  void ShowWindow() { Frame().OnTrayNotify(ID_TRAYICON, TrayMouseMessage::LeftButtonDown); }
+
   bool IsOffered(const char* command) { return Find<QAction>(Frame(), command).isEnabled(); }
 
   void Choose(const char* command, const ModalSteps& steps = {}) {

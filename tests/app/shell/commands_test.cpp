@@ -86,7 +86,7 @@ TEST_F(CommandsTest, SavedSettingsCountFromTheNextStart) {
 
 TEST_F(CommandsTest, ClientsAreServedUnderTheAboutBoxAndAnOpenMenu) {
   Launch();
-  Frame().OnTrayNotify();
+  ShowWindow();
   Choose("about", {[&](QWidget& box) {
            EXPECT_EQ(box.windowTitle(), "About Tarvel FTP");
            EXPECT_EQ(TextOf(box, "title"), "Tarvel FTP Pro (WINCE)\nVersion 1.70");
@@ -106,6 +106,7 @@ TEST_F(CommandsTest, OnlyTheLeftButtonOnTheTrayIconShowsTheWindow) {
   auto* tray = Frame().findChild<QSystemTrayIcon*>();
   ASSERT_NE(tray, nullptr);
   tray->activated(QSystemTrayIcon::Context);
+  Frame().OnTrayNotify(ID_TRAYICON + 1, TrayMouseMessage::LeftButtonDown);
   EXPECT_FALSE(Frame().isVisible());
   tray->activated(QSystemTrayIcon::Trigger);
   EXPECT_TRUE(Frame().isVisible());
@@ -117,7 +118,7 @@ TEST_F(CommandsTest, OnlyTheLeftButtonOnTheTrayIconShowsTheWindow) {
 
 TEST_F(CommandsTest, TheKeysForNewAndOpenLeaveTheServiceAlone) {
   Launch();
-  Frame().OnTrayNotify();
+  ShowWindow();
   CFtpClient client(port.Get());
   client.LogIn();
   for (const Qt::Key key : {Qt::Key_N, Qt::Key_O}) {
@@ -139,7 +140,7 @@ TEST_F(CommandsTest, ExitTheCloseButtonAndASignalUnderTheSheetEndTheProgram) {
   for (const auto& leave : ways_out) {
     Create();
     QTimer::singleShot(0, [&] {
-      Frame().OnTrayNotify();
+      ShowWindow();
       leave();
     });
     EXPECT_EQ(app->Run(), 0);
