@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/app/settings/settings_fixture.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/scratch_home.h"
 
 namespace harbix::test {
@@ -59,6 +60,21 @@ TEST_F(UserListTest, AnOldFileIsReadAndSavedWithoutItsPasswords) {
   EXPECT_EQ(again.GetUsers(), list.GetUsers());
   EXPECT_EQ(again.CheckLogin(u"ann", u"secret"), 9);
   EXPECT_EQ(again.CheckLogin(u"", u""), 2);
+}
+
+TEST_F(UserListTest, AFailedSaveLeavesTheFileAsItWas) {
+  ASSERT_TRUE(Load(Header(1, 1) + ClearRecord("ann", "secret", 9)));
+  ASSERT_TRUE(list.SaveUsers());
+  const std::string saved = ReadHostFile(UserFile());
+
+  list.GetUsers().assign(20, list.GetUsers().front());
+  {
+    const CFullDisk disk(saved.size());
+    EXPECT_FALSE(list.SaveUsers());
+  }
+  EXPECT_TRUE(ReadHostFile(UserFile()) == saved);
+  ASSERT_TRUE(list.LoadUsers());
+  EXPECT_EQ(list.CheckLogin(u"ann", u"secret"), 9);
 }
 
 TEST_F(UserListTest, TheFirstUserOfTheExactNameDecides) {
