@@ -5,7 +5,7 @@
 
 #include "platform/app_manager/registration.h"
 #include "platform/core/registry.h"
-#include "platform/core/shell.h"
+#include "platform/ui/shell_open.h"
 
 namespace harbix {
 namespace {
@@ -44,10 +44,9 @@ std::optional<CStringView> HandOverPackage() {
   const auto directory = GetCurrentDirectory();
   if (!directory) return NO_DIRECTORY;
 
-  // The path is one entry of an argument list, which keeps it whole as quotes would.
-  if (!os::StartHostProgram(*manager, {*directory / DESCRIPTION_NAME}, {}, os::Wait::No)) {
-    return BROKEN_MANAGER;
-  }
+  // The path is one entry of an argument list, which keeps it whole as quotes would. A manager
+  // that cannot be started is the shell's to report, and a missing package the manager's.
+  ShellOpen(*manager, {*directory / DESCRIPTION_NAME});
   return std::nullopt;
 }
 

@@ -13,7 +13,8 @@ namespace harbix::os {
 enum class Wait { No, UntilExit };
 
 /// Starts a program of the host from an argument list; no shell ever sees it. An empty `directory`
-/// keeps ours. False when the program cannot be started; its exit status is not looked at.
+/// keeps ours. False when the program cannot be started, with `errno` saying why; its exit status
+/// is not looked at.
 bool StartHostProgram(const std::filesystem::path& program,
                       const std::vector<std::string>& arguments,
                       const std::filesystem::path& directory, Wait wait);

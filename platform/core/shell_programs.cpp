@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <optional>
 #include <thread>
@@ -36,13 +37,18 @@ class CSpawner {
     std::ranges::transform(words, pointers.begin(), [](std::string& word) { return word.data(); });
 
     pid_t child = 0;
-    const bool started =
+    const bool prepared =
         ResetSignals() &&
         posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1) == 0 &&
         (directory.empty() ||
-         posix_spawn_file_actions_addchdir_np(&actions_, directory.c_str()) == 0) &&
-        posix_spawn(&child, pointers[0], &actions_, &attributes_, pointers.data(), environ) == 0;
-    if (!started) return std::nullopt;
+         posix_spawn_file_actions_addchdir_np(&actions_, directory.c_str()) == 0);
+    if (!prepared) {
+      errno = ENOMEM;
+      return std::nullopt;
+    }
+    // The spawn reports its failure, the exec's among them, as its result and not in errno.
+    errno = posix_spawn(&child, pointers[0], &actions_, &attributes_, pointers.data(), environ);
+    if (errno != 0) return std::nullopt;
     return child;
   }
 
@@ -99,11 +105,22 @@ fs::path FindOnHost(CStringView path) {
 
 bool StartHostProgram(const fs::path& program, const std::vector<std::string>& arguments,
                       const fs::path& directory, Wait wait) {
+  if (program.empty()) {
+    errno = ENOENT;
+    return false;
+  }
   // A relative path would be looked up from the child's new directory.
   std::error_code error;
   std::vector<std::string> words = {fs::absolute(program, error)};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  if (error || std::ranges::any_of(words, HoldsNul) || HoldsNul(directory)) return false;
+  if (error) {
+    errno = error.value();
+    return false;
+  }
+  if (std::ranges::any_of(words, HoldsNul) || HoldsNul(directory)) {
+    errno = EINVAL;
+    return false;
+  }
 
   const auto child = CSpawner().Spawn(std::move(words), directory);
   if (!child) return false;

@@ -57,6 +57,7 @@ printf '[%s]' "$@" > "$0.part" && mv "$0.part" "$0.arguments")");
 
 TEST_F(TolvaneTest, WithoutAcceptNothingIsLookedUp) {
   const ModalStep decline = [](QWidget& agreement) {
+    EXPECT_EQ(agreement.windowTitle(), "License Agreement");
     const auto& text = Find<QPlainTextEdit>(agreement, "agreement");
     EXPECT_FALSE(text.toPlainText().isEmpty());
     EXPECT_TRUE(text.isReadOnly());
@@ -64,6 +65,7 @@ TEST_F(TolvaneTest, WithoutAcceptNothingIsLookedUp) {
     EXPECT_FALSE(agreement.isVisible());
   };
   RunTolvane([&](QWidget& setup) {
+    EXPECT_EQ(setup.windowTitle(), "Tarvel FTP Setup");
     EXPECT_FALSE(Find<QLabel>(setup, "picture").pixmap().isNull());
     Click(setup, "install", {decline});
     Click(setup, "install", {[](QWidget& agreement) { agreement.close(); }});
@@ -82,10 +84,25 @@ TEST_F(TolvaneTest, SaysWhenTheRegistrationIsOfNoUse) {
   ASSERT_TRUE(os::WriteRegistryKey(os::APP_MANAGER_KEY, {{u"Path", u"/bin/true"}}));
   ExpectFailure(message);
 
-  for (const std::string& path :
-       {std::string(252, '/') + "bin/true", ScratchPath("missing").native(), std::string()}) {
+  RegisterManager(std::string(252, '/') + "bin/true");  // 260 bytes are too many.
+  ExpectFailure(message);
+  RegisterManager(std::string(251, '/') + "bin/true");
+  RunTolvane([](QWidget& setup) { Click(setup, "install", {Accept}); });
+}
+
+TEST_F(TolvaneTest, TheShellReportsAManagerThatWillNotStart) {
+  const std::pair<std::string, std::string> cases[] = {
+      {ScratchPath("missing"),
+       "Cannot start \"" + ScratchPath("missing").native() + "\": No such file or directory."},
+      {"", "Cannot start \"\": No such file or directory."},
+      {ScratchPath(), "Permission denied"},
+  };
+  for (const auto& [path, report] : cases) {
     RegisterManager(path);
-    ExpectFailure(message);
+    RunTolvane([&](QWidget& setup) {
+      Click(setup, "install", {Accept, AnswerMessage(report)});
+      EXPECT_FALSE(setup.isVisible());
+    });
   }
 }
 
