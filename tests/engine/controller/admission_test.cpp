@@ -28,6 +28,8 @@ class AdmissionTest : public testing::Test {
   /// All that a client gets before the server ends the connection.
   std::string Refusal(const std::string& from = "127.0.0.1") {
     CPeer client(host_.GetPort(), from);
+    // An accept that found nobody waiting is tried again at the next tick, which is the test's.
+    host_.TickUntil([&] { return client.HasEnded(); });
     std::string answer = client.ReceiveToEnd();
     client.Close();
     Settle();
