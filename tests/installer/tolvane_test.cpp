@@ -97,8 +97,9 @@ TEST_F(TolvaneTest, TheShellReportsAManagerThatWillNotStart) {
       {"", "Cannot start \"\": No such file or directory."},
       {ScratchPath(), "Permission denied"},
   };
-  for (const auto& [path, report] : cases) {
+  for (const auto& [path, expected] : cases) {
     RegisterManager(path);
+    const std::string& report = expected;  // A lambda may not take a structured binding.
     RunTolvane([&](QWidget& setup) {
       Click(setup, "install", {Accept, AnswerMessage(report)});
       EXPECT_FALSE(setup.isVisible());

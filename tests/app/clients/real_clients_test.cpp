@@ -47,7 +47,7 @@ class RealClientTest : public testing::TestWithParam<Route> {
     CChildProcess client(MakeClientCommand(route, {server_->GetPort(), Certificate()}, operation,
                                            local, remote, ScratchPath("client")));
     const int status = client.Wait();
-    const std::string said = client.GetOutput() + client.GetErrors();
+    std::string said = client.GetOutput() + client.GetErrors();
     EXPECT_EQ(status, 0) << said;
     if (const std::string evidence = GetSecurityEvidence(route); !evidence.empty()) {
       EXPECT_THAT(said, HasSubstr(evidence));

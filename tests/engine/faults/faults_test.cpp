@@ -62,6 +62,7 @@ TEST_F(FaultsTest, SixtyFourClientsMoveTheirFilesAtOnce) {
 
   // Every upload is under way before any of them ends, and their blocks take turns.
   std::vector<CPeer> uploads;
+  uploads.reserve(MANY);
   for (int i = 0; i < MANY; ++i) uploads.push_back(clients[i].Begin(fmt::format("STOR f{}", i)));
   constexpr size_t BLOCK = 16 << 10;
   for (size_t offset = 0; offset < contents.back().size(); offset += BLOCK) {
@@ -72,6 +73,7 @@ TEST_F(FaultsTest, SixtyFourClientsMoveTheirFilesAtOnce) {
   for (int i = 0; i < MANY; ++i) EXPECT_EQ(clients[i].Finish(uploads[i]), 226) << i;
 
   std::vector<CPeer> downloads;
+  downloads.reserve(MANY);
   for (int i = 0; i < MANY; ++i) downloads.push_back(clients[i].Begin(fmt::format("RETR f{}", i)));
   for (int i = 0; i < MANY; ++i) {
     EXPECT_EQ(downloads[i].ReceiveToEnd(), contents[i]) << i;
