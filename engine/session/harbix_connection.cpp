@@ -121,6 +121,11 @@ void CHarbixConnection::OnClose(CFtpSocket* socket) {
 void CHarbixConnection::OnTlsClose(CFtpSocket* socket) {
   CFtpConnection::OnTlsClose(socket);
   OnEvent(LogLevel::Information, FTP_EVENT_TLS_CLOSE);
+  // Only CCC and REIN take the control connection back to clear text. A client that ends TLS on
+  // its own is leaving, and clear text after that could come from anybody on the way.
+  const bool cleared_by_us =
+      state_.mechanism == SecurityMechanism::None || state_.current.command == Command::Ccc;
+  if (socket == &GetControlSocket() && !cleared_by_us) CloseAfterPeer();
 }
 
 void CHarbixConnection::OnTlsError(CFtpSocket* socket) {

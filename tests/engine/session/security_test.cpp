@@ -69,6 +69,15 @@ TEST_F(SecurityTest, CccAndReinReturnToClearText) {
   Converse({{"PWD", 530}});
 }
 
+TEST_F(SecurityTest, NoClearTextIsObeyedAfterTheClientEndsTlsByItself) {
+  WriteFile("file", "");
+  Client().Secure();
+  Control().SendCloseNotification();
+  Control().SendRaw("DELE file\r\n");
+  WaitUntil([&] { return Control().HasEnded(); });
+  EXPECT_TRUE(Exists("file"));
+}
+
 TEST_F(SecurityTest, ClearTextBehindAuthIsDropped) {
   WriteFile("file", "");
   Converse({{"AUTH TLS\r\nDELE file\r\nDELE fi", 234}});
