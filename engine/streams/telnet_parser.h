@@ -15,10 +15,10 @@ class CTelnetParser {
  public:
   /// Appends the data in `bytes` to `data`, and what the peer must be told to `answers`.
   ///
-  /// A Data Mark in `bytes` asks for the data in front of it to be dropped. Only the last one of a
-  /// call counts: those before it are taken for a Break. The dropping starts with the call and
-  /// ends at that mark, if the mark stands where data or a command may, and never reaches into
-  /// the next call.
+  /// A Data Mark (IAC DM, whose IAC may have come with the call before) asks for the data in front
+  /// of it to be dropped: everything from the start of the call up to the last mark in it. The
+  /// dropping never reaches back into an earlier call or on into the next. The byte of the mark
+  /// without its IAC is plain data, a letter in many code pages.
   ///
   /// Throws `CUserException` for Interrupt Process and `CMemoryException` for a full buffer.
   void Parse(Bytes bytes, CFifoBuffer& data, CFifoBuffer& answers);
@@ -26,9 +26,12 @@ class CTelnetParser {
  private:
   enum class State { Data, AfterCr, Command, Option, SubOption, Sub, SubCommand };
 
-  /// Returns whether `byte` is data to keep.
-  bool Step(uint8_t byte, bool& discarding, CFifoBuffer& answers);
-  State OnCommand(uint8_t command, bool& discarding);
+  /// Where the data behind the last Data Mark of `bytes` begins; 0 without a mark.
+  size_t FindEndOfLastDataMark(Bytes bytes) const;
+
+  /// Returns whether `byte` is data.
+  bool Step(uint8_t byte, CFifoBuffer& answers);
+  static State GetNextState(State state, uint8_t byte);
 
   State state_ = State::Data;
   uint8_t refusal_ = 0;

@@ -116,13 +116,33 @@ TEST_F(ControlTest, ALineThatFillsTheBufferEndsTheSession) {
 TEST_F(ControlTest, RefusesTelnetOptionsAndStripsTelnetCommands) {
   Control().Send("\xFF\xFB\x01\xFF\xFD\x03NO\xFF\xFA\x18 term");
   EXPECT_EQ(Control().Receive(6), "\xFF\xFE\x01\xFF\xFC\x03");
-  Converse({{"inal\xFF\xF0\xFF\xF1OP", 200}, {"QUIT\xFF\xF2QUIT\xF2NOOP", 200}});
+  Converse({{"inal\xFF\xF0\xFF\xF1OP", 200}, {"QUIT\xFF\xF2NOOP", 200}});
 
   EXPECT_EQ(Ask("MKD a\xFF\xFFz"), "257 \"a\xFF\xFFz\" directory created.");
   EXPECT_TRUE(Exists("a\xFFz"));
 
   Control().Send("\xFF\xF4");
   EXPECT_EQ(Control().ReceiveToEnd(), "");
+}
+
+// 0xF2 is "ò" in Latin-1, and only a Data Mark behind IAC.
+TEST_F(ControlTest, ANameMayHoldTheByteOfADataMark) {
+  WriteFile("cann\xF2.txt", "song");
+  EXPECT_EQ(Client().Download("NLST"), "cann\xF2.txt\r\n");
+  EXPECT_EQ(Client().Download("RETR cann\xF2.txt"), "song");
+
+  Control().Send("NOOP\r\nSIZE cann\xF2.txt\r\n");
+  EXPECT_EQ(Client().ReadReply().text, "200 Command okay.");
+  EXPECT_EQ(Client().ReadReply().text, "213 4");
+
+  // A Data Mark whose IAC came in the read before is still one.
+  Control().Send("\xFF");
+  Settle();
+  Control().SendUrgent(
+      "\xF2"
+      "DELE cann\xF2.txt\r\n");
+  EXPECT_EQ(Client().ReadReply().code, 250);
+  EXPECT_FALSE(Exists("cann\xF2.txt"));
 }
 
 TEST_F(ControlTest, EchoesArgumentsAsPlainTextOnOneLine) {

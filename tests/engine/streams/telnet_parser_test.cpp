@@ -55,8 +55,8 @@ TEST(TelnetParserTest, DropsDataInFrontOfTheLastDataMarkOfARead) {
         "def"},
        "def",
        ""},
-      {{"ab\xF2"
-        "cd\xF2"
+      {{"ab\xFF\xF2"
+        "cd\xFF\xF2"
         "ef"},
        "ef",
        ""},
@@ -64,21 +64,49 @@ TEST(TelnetParserTest, DropsDataInFrontOfTheLastDataMarkOfARead) {
         "c"},
        "c",
        ""},
-      {{"ab\xF2", "cd"}, "cd", ""},
+      {{"ab\xFF\xF2", "cd"}, "cd", ""},
+      // The IAC may end one read and its mark begin the next.
+      {{"ab\xFF",
+        "\xF2"
+        "cd"},
+       "abcd",
+       ""},
+      {{"ab\xFF",
+        "\xF2"
+        "cd\xFF\xF2"
+        "ef"},
+       "abef",
+       ""},
+  };
+  ExpectParsed(cases);
+}
+
+// 0xF2 is a letter in many code pages, and a mark only behind IAC.
+TEST(TelnetParserTest, KeepsTheByteOfAMarkThatIsNoCommand) {
+  const Case cases[] = {
+      {{"cann\xF2.txt\r\n"}, "cann\xF2.txt\r\n", ""},
+      {{"NOOP\r\nSIZE cann\xF2.txt\r\n"}, "NOOP\r\nSIZE cann\xF2.txt\r\n", ""},
+      {{"\xF2", "\xF2"}, "\xF2\xF2", ""},
+      {{"a\xFF\xFF\xF2"
+        "b"},
+       "a\xFF\xF2"
+       "b",
+       ""},
+      {{"a\xFF\xFF",
+        "\xF2"
+        "b"},
+       "a\xFF\xF2"
+       "b",
+       ""},
       {{"\xFF\xFB\xF2"
         "a\xF2"
         "b"},
+       "a\xF2"
        "b",
-       "\xFF\xFE\xF3"},
-      // A mark that is no command ends nothing, and the rest of the read goes too.
-      {{"ab\xFF\xFB\xF2"
-        "cd",
-        "ef"},
-       "ef",
        "\xFF\xFE\xF2"},
-      {{"ab\xFF\xFA\xF2\xFF\xF0"
+      {{"ab\xFF\xFA\xF2\xFF\xF2\xFF\xF0"
         "cd"},
-       "",
+       "abcd",
        ""},
   };
   ExpectParsed(cases);
@@ -86,7 +114,7 @@ TEST(TelnetParserTest, DropsDataInFrontOfTheLastDataMarkOfARead) {
 
 TEST(TelnetParserTest, AnInterruptEndsTheParse) {
   EXPECT_THROW(Parse({"QUIT\xFF\xF4\r\n"}), CUserException);
-  EXPECT_THROW(Parse({"a\xF2"
+  EXPECT_THROW(Parse({"a\xFF\xF2"
                       "b\xFF",
                       "\xF4"}),
                CUserException);
