@@ -70,7 +70,7 @@ bool CHarbixConnection::IsTransferComplete() {
   const CFtpSocket& socket = GetDataSocket();
   if (IsSecondStagePending()) return false;
   if (state_.current.command == Command::Stor) {
-    return file_stream_.FinishUpload() && socket.GetEnding() == Ending::InOrder;
+    return file_stream_.FinishUpload(socket.GetEnding() == Ending::InOrder);
   }
   // The host buffers megabytes, so a file can be "sent" long before the client has had it.
   const bool listing = state_.current.command == Command::List;

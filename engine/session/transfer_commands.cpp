@@ -50,14 +50,14 @@ void CHarbixConnection::HandleStore(const Request& request) {
                                           : ChooseStorePath(request, offset);
   if (!name) return;
 
-  const bool keep_contents = request.command == Command::Appe || offset > 0;
-  const OpenMode mode{
-      .access = Access::ReadWrite,
-      .sharing = Sharing::Read,
-      .creation = keep_contents ? Creation::OpenOrCreate : Creation::CreateOrTruncate,
-      .text = state_.type == Representation::Ascii};
+  const OpenMode mode{.access = Access::ReadWrite,
+                      .sharing = Sharing::Read,
+                      .creation = Creation::OpenOrCreate,
+                      .text = state_.type == Representation::Ascii};
   const std::optional<CString> path = MapInsideShare(*name);
   if (!path || !file_stream_.Open(*path, mode)) return Reply(request, ReplyCode::ActionNotTaken);
+  // A client behind a translating router may never get its data connection, and tries again.
+  if (request.command != Command::Appe && offset == 0) file_stream_.ReplaceContents();
   file_stream_.SetMode(state_.mode);
   BeginSecondStage(Command::Stor, *path, offset);
 }

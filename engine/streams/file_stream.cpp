@@ -105,14 +105,23 @@ bool CFtpFileStream::ReceiveChunk() {
   return true;
 }
 
-bool CFtpFileStream::FinishUpload() {
+bool CFtpFileStream::FinishUpload(bool ended_in_order) {
   if (!IsTransferring()) return false;
   // What the socket's layers or the decompressor still hold goes in first. Compressed input may
   // yield nothing for a while, so either count moving is progress.
   const auto progress = [this] { return position_ + GetBytesReceived(); };
   for (uint64_t before = progress(); ReceiveChunk() && progress() != before;) before = progress();
+  const bool whole = ended_in_order && IsInputComplete();
+  // An empty file is an upload too.
+  if (whole && file_.IsOpen()) {
+    try {
+      CutForReplacement();
+    } catch (const CFileException&) {
+      FailOnFile();
+    }
+  }
   Close();
-  return !HasState(FTP_STREAM_FILE_ERROR) && IsInputComplete();
+  return whole && !HasState(FTP_STREAM_FILE_ERROR);
 }
 
 bool CFtpFileStream::Flush(bool final) {
@@ -121,6 +130,7 @@ bool CFtpFileStream::Flush(bool final) {
 
 void CFtpFileStream::Reset() {
   digest_ = Digest::None;
+  replace_pending_ = false;
   Close();
   CFtpDataStream::Reset();
   buffer_.Reset();
@@ -140,6 +150,7 @@ size_t CFtpFileStream::ReadFromFile(size_t max_size) {
 }
 
 void CFtpFileStream::WriteToFile() {
+  CutForReplacement();
   file_.Write(buffer_.GetFilled());
   Account(buffer_.GetFilled());
   buffer_.Reset();
@@ -157,6 +168,10 @@ size_t CFtpFileStream::GetChunkLimit() const {
 void CFtpFileStream::FailOnFile() {
   Close();
   AddState(FTP_STREAM_FILE_ERROR);
+}
+
+void CFtpFileStream::CutForReplacement() {
+  if (std::exchange(replace_pending_, false)) file_.SetLength(0);
 }
 
 }  // namespace harbix

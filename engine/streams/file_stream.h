@@ -25,6 +25,10 @@ class CFtpFileStream : public CFtpDataStream {
   bool Open(CStringView path, const OpenMode& mode, Digest digest = Digest::None);
   void Close();
 
+  /// Has the open file's contents replaced by the upload, though only once its first byte has
+  /// arrived, or once it has ended whole. An upload that never gets its data leaves them be.
+  void ReplaceContents() { replace_pending_ = true; }
+
   bool Seek(uint64_t offset);
   std::optional<uint64_t> GetFileLength();
 
@@ -37,9 +41,9 @@ class CFtpFileStream : public CFtpDataStream {
   /// One step of an upload. False when the file cannot take more.
   bool ReceiveChunk();
 
-  /// After the connection has ended: stores what was still held back, and closes the file. True
-  /// when the file is known to hold all that the peer sent.
-  bool FinishUpload();
+  /// After the connection has ended, in order or not: stores what was still held back, and closes
+  /// the file. True when the file is known to hold all that the peer sent.
+  bool FinishUpload(bool ended_in_order);
 
   bool Flush(bool final) override;
 
@@ -59,10 +63,12 @@ class CFtpFileStream : public CFtpDataStream {
   void Account(Bytes bytes);
   size_t GetChunkLimit() const;
   void FailOnFile();
+  void CutForReplacement();
 
   CFifoBuffer buffer_;
   CFtpFile file_;
   uint64_t position_ = 0;
+  bool replace_pending_ = false;
   Digest digest_ = Digest::None;
   Md5Context md5_;
 };

@@ -83,6 +83,10 @@ uint64_t CFile::Seek(int64_t offset, SeekOrigin origin) {
   return os::Checked(lseek(GetDescriptor(handle_), offset, ToWhence(origin)));
 }
 
+void CFile::SetLength(uint64_t length) {
+  os::Checked(ftruncate(GetDescriptor(handle_), static_cast<off_t>(length)));
+}
+
 void CFile::Close() {
   const FileHandle handle = std::move(handle_);
   if (handle && !handle->GetDescriptor().Close()) os::ThrowFileError(errno);

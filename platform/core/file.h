@@ -57,6 +57,9 @@ class CFile {
   /// Returns the new position, which may lie beyond the end.
   virtual uint64_t Seek(int64_t offset, SeekOrigin origin);
 
+  /// Cuts the file, or lengthens it with zeros. The position stays where it was.
+  void SetLength(uint64_t length);
+
   /// The file is closed afterwards even if this throws. Does nothing to a closed file.
   virtual void Close();
 

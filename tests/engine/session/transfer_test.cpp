@@ -149,6 +149,45 @@ TEST_F(TransferTest, AnUploadThatFailsIsNeverASuccess) {
   Client().Upload("STOR file", "fits");
 }
 
+// Clients behind a translating router name an address that cannot be reached, and try again.
+TEST_F(TransferTest, AnUploadThatNeverGetsItsDataLeavesTheFileAlone) {
+  const CPeerListener elsewhere("127.0.0.2");
+  const struct {
+    std::vector<Exchange> exchanges;
+    std::vector<int> then;
+  } cases[] = {
+      {{{"STOR keep.txt", 425}}, {}},
+      {{{"PORT 10,0,0,1,4,1", 200}, {"STOR keep.txt", 425}}, {}},
+      {{{fmt::format("EPRT |1|127.0.0.1|{}|", elsewhere.GetPort()), 200}, {"STOR keep.txt", 150}},
+       {425}},
+      {{{"EPSV", 229}, {"STOR keep.txt", 125}, {"ABOR", 426}}, {226}},
+  };
+  for (const auto& [exchanges, then] : cases) {
+    WriteFile("keep.txt", "text");
+    Converse(exchanges);
+    for (const int code : then) EXPECT_EQ(Client().ReadReply().code, code);
+    EXPECT_EQ(ReadFile("keep.txt"), "text") << exchanges.back().command;
+  }
+
+  CPeer broken = Client().Begin("STOR keep.txt");
+  broken.Reset();
+  EXPECT_EQ(Client().ReadReply().code, 426);
+  EXPECT_EQ(ReadFile("keep.txt"), "text") << "nothing came";
+}
+
+TEST_F(TransferTest, AnUploadReplacesTheWholeFile) {
+  const struct {
+    const char* mode;
+    std::string contents;
+  } cases[] = {{"TYPE I", "new"}, {"TYPE I", ""}, {"TYPE A", "new\n"}, {"MODE Z", ""}};
+  for (const auto& [mode, contents] : cases) {
+    WriteFile("file", "older\nand longer");
+    Converse({{mode, 200}});
+    Client().Upload("STOR file", contents);
+    EXPECT_EQ(ReadFile("file"), contents) << mode;
+  }
+}
+
 TEST_F(TransferTest, ADownloadThatTheClientCutsShortFails) {
   // The smaller one fits into the host's buffers, and so is "sent" at once.
   for (const size_t size : {1 << 20, 24 << 20}) {

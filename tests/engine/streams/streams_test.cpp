@@ -81,7 +81,7 @@ TEST_F(StreamTest, AnUploadStoresAllThatArrivedBeforeTheClose) {
   peer.Send(packed);
   peer.Close();
 
-  EXPECT_TRUE(stream.FinishUpload());
+  EXPECT_TRUE(stream.FinishUpload(true));
   EXPECT_EQ(ReadHostFile(DevicePath("upload")), data);
 }
 
