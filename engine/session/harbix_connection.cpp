@@ -147,6 +147,7 @@ void CHarbixConnection::OnTimer() {
   if (!GetControlSocket().IsOpen()) return CloseAfterPeer();
   try {
     owner_.UpdateSessionRecord(*this);
+    NoteTransferProgress();
     CheckIdleTime();
   } catch (const CException&) {
     OnEvent(LogLevel::Error, FTP_EVENT_CONNECT);

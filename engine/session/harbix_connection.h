@@ -167,6 +167,9 @@ class CHarbixConnection : public CFtpConnection {
   void DropTransfer(bool completed = false);
   void ReportTransferEnd(bool completed);
   void CountTraffic();
+
+  /// Counts a transfer whose bytes have moved since the last tick as activity.
+  void NoteTransferProgress();
   void AddFileCounts(uint64_t uploaded, uint64_t downloaded);
   void AddByteCounts(uint64_t uploaded, uint64_t downloaded);
 

@@ -66,6 +66,9 @@ struct SessionState {
   Protection protection = Protection::Clear;
   bool data_channel_verified = false;
 
+  /// The data connection's bytes, delivered and received, at the last tick.
+  uint64_t data_progress = 0;
+
   bool passive = false;
   bool epsv_only = false;
   std::optional<SocketAddress> active_address;

@@ -1,5 +1,7 @@
 // Moving a transfer's data, judging how it went, and accounting for it.
 
+#include <utility>
+
 #include "engine/session/harbix_connection.h"
 #include "engine/settings/setting_keys.h"
 #include "platform/core/exception.h"
@@ -132,6 +134,15 @@ void CHarbixConnection::CountTraffic() {
   const auto [sent, received] = state_.current.Sample(GetDataSocket());
   if (state_.current.command == Command::Stor) AddByteCounts(received, 0);
   if (state_.current.command == Command::Retr) AddByteCounts(0, sent);
+}
+
+// While the socket is full, no event comes to stamp the activity, and the host's buffer can hold
+// minutes of a slow client's download.
+void CHarbixConnection::NoteTransferProgress() {
+  if (!IsTransferBusy()) return;
+  const CFtpSocket& socket = GetDataSocket();
+  const uint64_t progress = socket.GetBytesDelivered() + socket.GetBytesReceived();
+  if (std::exchange(state_.data_progress, progress) != progress) StampActivity();
 }
 
 void CHarbixConnection::AddFileCounts(uint64_t uploaded, uint64_t downloaded) {

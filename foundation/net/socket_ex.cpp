@@ -174,6 +174,12 @@ bool CSocketEx::LostOutput() const {
   return IsInState(SocketState::Closed) && slot_->handle.HasUnsentBytes();
 }
 
+uint64_t CSocketEx::GetBytesDelivered() const {
+  const CEngineLock lock;
+  if (!HasSlot() || !slot_->handle) return 0;
+  return bytes_sent_ - std::min<uint64_t>(slot_->handle.GetUnacknowledgedBytes(), bytes_sent_);
+}
+
 void CSocketEx::Reset() {
   send_blocked_ = false;
   ending_ = Ending::None;

@@ -92,6 +92,11 @@ class CSocketEx : protected CSlotOwner {
   /// Whether the connection broke with bytes still on their way out. Valid until `Close`.
   bool LostOutput() const;
 
+  /// How much of what was sent the peer has acknowledged: it grows while a slow reader drains the
+  /// host's buffers, long after the last `Send`. A shut-down side counts one byte until the peer
+  /// has acknowledged that too. Valid until `Close`.
+  uint64_t GetBytesDelivered() const;
+
  protected:
   /// Holds the engine lock for one public operation, then tells the engine what that wished for.
   class COperation {

@@ -111,6 +111,12 @@ bool CNativeSocket::HasUnsentBytes() const {
   return ioctl(GetDescriptor(), SIOCOUTQNSD, &unsent) == 0 && unsent > END_OF_STREAM_MARK;
 }
 
+size_t CNativeSocket::GetUnacknowledgedBytes() const {
+  int queued = 0;
+  if (ioctl(GetDescriptor(), SIOCOUTQ, &queued) != 0) return 0;
+  return static_cast<size_t>(std::max(queued, 0));
+}
+
 std::optional<Endpoint> CNativeSocket::GetLocalEndpoint() const {
   return QueryEndpoint(getsockname, GetDescriptor());
 }

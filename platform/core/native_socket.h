@@ -57,6 +57,10 @@ class CNativeSocket {
   /// Whether `Send` took bytes that have not left this machine. After a reset they never will.
   bool HasUnsentBytes() const;
 
+  /// How many of the bytes that `Send` took the peer has yet to acknowledge. The end of our side,
+  /// once shut down, counts as one more.
+  size_t GetUnacknowledgedBytes() const;
+
   std::optional<Endpoint> GetLocalEndpoint() const;
   std::optional<Endpoint> GetPeerEndpoint() const;
 

@@ -164,6 +164,10 @@ void CPeer::ShutDownSending() {
   shutdown(socket_.Get(), SHUT_WR);
 }
 
+void CPeer::LimitReceiveBuffer(int size) {
+  Check(setsockopt(socket_.Get(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size) == 0, "setsockopt");
+}
+
 void CPeer::Reset() {
   const linger at_once{.l_onoff = 1, .l_linger = 0};
   setsockopt(socket_.Get(), SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);

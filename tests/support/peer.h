@@ -57,6 +57,10 @@ class CPeer {
 
   void ShutDownSending();
 
+  /// Keeps the host from growing our receive buffer, as it does for a fast reader, so that what we
+  /// leave unread stays with the sender.
+  void LimitReceiveBuffer(int size);
+
   /// Neither sends a close notification.
   void Close() { *this = {}; }
   void Reset();

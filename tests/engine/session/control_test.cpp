@@ -85,6 +85,33 @@ TEST_F(ControlTest, ClosesAnIdleSession) {
   host.TickUntil([&] { return host.GetController().GetActiveSessionCount() == 0; });
 }
 
+// A slow client reads a download out of the host's buffers long after the server's last write.
+TEST_F(ControlTest, ATransferKeepsItsSessionAliveWhileItsBytesMove) {
+  Restart({{setting::SYS_IDLE_TIMEOUT, u"5"}});
+  const std::string contents = RandomBytes(4 << 20);
+  WriteFile("file", contents);
+  CPeer data = Client().Begin("RETR file");
+  data.LimitReceiveBuffer(64 << 10);
+  std::string received;
+  for (int step = 0; step < 16; ++step) {
+    received += data.Receive(256 << 10);
+    os::AdvanceClock(4s);
+    host.Tick();
+    ASSERT_EQ(Control().ReceiveAvailable(), "") << step;
+  }
+  received += data.ReceiveToEnd();
+  EXPECT_TRUE(received == contents);
+  EXPECT_EQ(Client().Finish(data), 226);
+
+  // One that has stopped reading is idle.
+  data = Client().Begin("RETR file");
+  data.Receive(64 << 10);
+  host.Tick();
+  os::AdvanceClock(5s);
+  host.Tick();
+  EXPECT_EQ(Control().ReceiveToEnd(), "421 Timeout (5 seconds): closing control connection.\r\n");
+}
+
 TEST_F(ControlTest, CountsWhySessionsEnded) {
   const ServiceCounters& counters = host.GetController().GetCounters();
   CFtpClient quitter = Connect();
