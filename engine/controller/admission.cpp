@@ -25,8 +25,8 @@ void CHarbixController::OnAccept(CFtpSocket* socket) {
   CFtpControlConnection::OnAccept(socket);
   if (socket != GetListenSocket() && socket != &second_listen_socket_) return;
 
-  // The newcomer may have to be turned away too, so it waits in the backlog.
-  if (rejection_.IsBusy()) return socket->SetAcceptNotify(true);
+  // Without a session or a place to refuse it from, the newcomer waits in the backlog.
+  if (!HasFreeSession() && !rejection_.HasRoom()) return socket->SetAcceptNotify(true);
   try {
     if (!AcceptIncoming(*socket)) ++counters_.rejected;
   } catch (const CException&) {
@@ -45,7 +45,6 @@ void CHarbixController::ReleaseConnection(CHarbixConnection& session) {
 }
 
 bool CHarbixController::AcceptIncoming(CFtpSocket& listener) {
-  if (pool_.GetNextFree() == nullptr) ReclaimClosedSessions();
   CHarbixConnection* session = pool_.GetNextFree();
   if (session == nullptr) {
     rejection_.TurnAway(listener);
@@ -64,6 +63,11 @@ bool CHarbixController::AcceptIncoming(CFtpSocket& listener) {
   pool_.StartNextFree(++counters_.accepted, peer->address);
   CThrottleSocketEngine::SetActiveSessionCount(GetActiveSessionCount());
   return true;
+}
+
+bool CHarbixController::HasFreeSession() {
+  if (pool_.GetNextFree() == nullptr) ReclaimClosedSessions();
+  return pool_.GetNextFree() != nullptr;
 }
 
 /// A closed session would hand itself back within a second, but a newcomer needs its place now.

@@ -96,7 +96,7 @@ std::optional<CString> CHarbixController::GetHostAddress() {
 
 void CHarbixController::OnSend(CFtpSocket* socket) {
   CFtpControlConnection::OnSend(socket);
-  if (rejection_.Owns(socket)) return rejection_.OnSend();
+  if (rejection_.Owns(socket)) return rejection_.OnSend(socket);
   try {
     PushToConsole();
   } catch (const CException&) {
@@ -106,17 +106,17 @@ void CHarbixController::OnSend(CFtpSocket* socket) {
 
 void CHarbixController::OnClose(CFtpSocket* socket) {
   CFtpControlConnection::OnClose(socket);
-  if (rejection_.Owns(socket)) rejection_.Close();
+  rejection_.Close(socket);
 }
 
 void CHarbixController::OnTlsClose(CFtpSocket* socket) {
   CFtpControlConnection::OnTlsClose(socket);
-  if (rejection_.Owns(socket)) rejection_.Close();
+  rejection_.Close(socket);
 }
 
 void CHarbixController::OnTlsError(CFtpSocket* socket) {
   CFtpControlConnection::OnTlsError(socket);
-  if (rejection_.Owns(socket)) rejection_.Close();
+  rejection_.Close(socket);
 }
 
 void CHarbixController::OnTimer() {

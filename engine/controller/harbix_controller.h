@@ -125,6 +125,7 @@ class CHarbixController : public CFtpControlConnection, public CSessionOwner {
 
   // admission.cpp: from a waiting connection to a session, and back to the pool.
   bool AcceptIncoming(CFtpSocket& listener);
+  bool HasFreeSession();
   void ReclaimClosedSessions();
 
   // sampling.cpp

@@ -1,40 +1,48 @@
 #pragma once
 
-#include "engine/streams/msg_stream.h"
+#include <memory>
+#include <vector>
+
 #include "foundation/net/ftp_socket.h"
-#include "platform/core/clock.h"
 
 namespace harbix {
 
-/// Turns clients away with "421" when there is no session for them, one client at a time. The
-/// socket's events go to the owner, who passes them on. User-interface thread only.
+/// Turns clients away with "421" when there is no session for them. It serves several at once,
+/// and a place is free again as soon as its client has the reply, so that a client who keeps its
+/// connection open holds up nobody. The sockets' events go to the owner, who passes them on.
+/// User-interface thread only.
 class CRejection {
  public:
-  explicit CRejection(CFtpListener& owner) : socket_(owner) {}
+  explicit CRejection(CFtpListener& owner);
+  ~CRejection();
 
   /// Once, before the first use. Throws `CMemoryException`.
   void AllocBuffers();
 
-  bool IsBusy() const { return socket_.IsOpen(); }
-  bool Owns(const CFtpSocket* socket) const { return socket == &socket_; }
+  /// Whether a newcomer can be turned away now; frees the places of clients who have their reply.
+  bool HasRoom();
 
-  /// Takes the next waiting connection. A client that the address filter refuses gets no reply.
+  bool Owns(const CFtpSocket* socket) const;
+
+  /// Takes the next waiting connection into a free place, which there must be. A client that the
+  /// address filter refuses gets no reply.
   void TurnAway(CFtpSocket& listener);
 
-  /// Ends our side once the reply has left, and leaves it to the client to close.
-  void OnSend();
+  /// Ends our side once the reply has been sent.
+  void OnSend(const CFtpSocket* socket);
 
-  /// Frees the socket from a client that takes too long over that.
+  /// Frees the places of clients who have their reply, or have taken too long to take it.
   void OnTimer();
 
-  void Close();
+  /// The client has closed, or its connection failed.
+  void Close(const CFtpSocket* socket);
 
  private:
-  void RejectBusy();
+  class CRefusal;
 
-  CFtpSocket socket_;
-  CFtpMsgStream stream_{&socket_};
-  CTime busy_since_;
+  CRefusal* Find(const CFtpSocket* socket) const;
+
+  std::vector<std::unique_ptr<CRefusal>> refusals_;
 };
 
 }  // namespace harbix

@@ -80,20 +80,25 @@ TEST_F(AdmissionTest, LimitsTheSessionsOfEachAddress) {
   }
 }
 
-TEST_F(AdmissionTest, ARefusedClientThatLingersHoldsOthersUpForTwoSeconds) {
-  Start(u"0");
-  CPeer lingering(host_.GetPort());
-  EXPECT_EQ(lingering.ReceiveToEnd(), BUSY);
+// The clock stands still here: nobody waits for anybody's time to run out.
+TEST_F(AdmissionTest, RefusedClientsThatStayConnectedHoldUpNobody) {
+  Start(u"2");
+  CFtpClient first = Admitted();
+  const CFtpClient second = Admitted("127.0.0.2");
+  std::vector<CPeer> parked;
+  for (uint64_t count = 1; count <= 100; ++count) {
+    parked.emplace_back(host_.GetPort(), "127.0.0.3");
+    host_.TickUntil([&] { return counters_.rejected == count; });
+  }
+  EXPECT_EQ(Refusal("127.0.0.4"), BUSY);
 
-  CPeer next(host_.GetPort());
-  os::AdvanceClock(1s);
-  host_.Tick();
-  EXPECT_EQ(next.ReceiveAvailable(), "");
-  EXPECT_EQ(counters_.rejected, 1U);
+  first.Converse({{"QUIT", 221}});
+  first.GetControl().Close();
+  Admitted("127.0.0.4");
 
-  os::AdvanceClock(1s);
-  host_.TickUntil([&] { return counters_.rejected == 2; });
-  EXPECT_EQ(next.ReceiveToEnd(), BUSY);
+  // Each has its reply when it gets round to reading.
+  for (CPeer& client : parked) EXPECT_EQ(client.ReceiveToEnd(), BUSY);
+  EXPECT_EQ(counters_.rejected, 101U);
 }
 
 TEST_F(AdmissionTest, ShortVisitsNeverRunOutOfSessions) {
