@@ -36,11 +36,9 @@ class CRejection::CRefusal {
     if (!listener.Accept(socket_)) return;
     busy_since_ = CTime::Now();
     const auto peer = socket_.GetPeerName();
-    if (!peer || !IsAddressAllowed(peer->address)) return Close();
-    try {
-      stream_.Begin();
-      stream_.WriteLine(u"421 Service not available.");
-    } catch (const CException&) {
+    if (peer && IsAddressAllowed(peer->address)) {
+      RejectBusy();
+    } else {
       Close();
     }
   }
@@ -68,6 +66,16 @@ class CRejection::CRefusal {
   }
 
  private:
+  /// Queues the reply. Our side is shut once it has been sent.
+  void RejectBusy() {
+    try {
+      stream_.Begin();
+      stream_.WriteLine(u"421 Service not available.");
+    } catch (const CException&) {
+      Close();
+    }
+  }
+
   CFtpSocket socket_;
   CFtpMsgStream stream_{&socket_};
   CTime busy_since_;
@@ -87,8 +95,8 @@ void CRejection::AllocBuffers() {
 }
 
 bool CRejection::HasRoom() {
-  OnTimer();
-  return std::ranges::any_of(refusals_, [](const auto& refusal) { return !refusal->IsBusy(); });
+  FreeFinishedPlaces();
+  return FindFreePlace() != nullptr;
 }
 
 bool CRejection::Owns(const CFtpSocket* socket) const {
@@ -96,9 +104,7 @@ bool CRejection::Owns(const CFtpSocket* socket) const {
 }
 
 void CRejection::TurnAway(CFtpSocket& listener) {
-  const auto free =
-      std::ranges::find_if(refusals_, [](const auto& refusal) { return !refusal->IsBusy(); });
-  if (free != refusals_.end()) (*free)->TurnAway(listener);
+  if (CRefusal* refusal = FindFreePlace()) refusal->TurnAway(listener);
 }
 
 void CRejection::OnSend(const CFtpSocket* socket) {
@@ -106,11 +112,21 @@ void CRejection::OnSend(const CFtpSocket* socket) {
 }
 
 void CRejection::OnTimer() {
-  for (const auto& refusal : refusals_) refusal->FreeWhenDone();
+  FreeFinishedPlaces();
 }
 
 void CRejection::Close(const CFtpSocket* socket) {
   if (CRefusal* refusal = Find(socket)) refusal->Close();
+}
+
+void CRejection::FreeFinishedPlaces() {
+  for (const auto& refusal : refusals_) refusal->FreeWhenDone();
+}
+
+CRejection::CRefusal* CRejection::FindFreePlace() const {
+  const auto free =
+      std::ranges::find_if(refusals_, [](const auto& refusal) { return !refusal->IsBusy(); });
+  return free != refusals_.end() ? free->get() : nullptr;
 }
 
 CRejection::CRefusal* CRejection::Find(const CFtpSocket* socket) const {

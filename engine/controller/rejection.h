@@ -40,6 +40,8 @@ class CRejection {
  private:
   class CRefusal;
 
+  void FreeFinishedPlaces();
+  CRefusal* FindFreePlace() const;
   CRefusal* Find(const CFtpSocket* socket) const;
 
   std::vector<std::unique_ptr<CRefusal>> refusals_;
