@@ -137,7 +137,7 @@ bool CHarbixConnection::OpenDataConnection(Representation type, CStringView text
 bool CHarbixConnection::ConnectToClient() {
   CFtpSocket& socket = GetDataSocket();
   socket.Close();
-  const std::optional<SocketAddress>& target = state_.active_address;
+  const std::optional<SocketAddress>& target = GetPortAddress();
   const std::optional<SocketAddress> client = GetControlSocket().GetPeerName();
   return target && client && IsEnabled(setting::NET_PORT_STATE) &&
          ParseIPv4(target->address) == ParseIPv4(client->address) && CreateDataSocket(socket) &&

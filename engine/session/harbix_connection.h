@@ -135,6 +135,7 @@ class CHarbixConnection : public CFtpConnection {
   void RunCommand(const Request& request);
   void RunSecondStage();
   void SetCurrentCommand(Command command) { state_.current = {.command = command}; }
+  void RestoreCurrentCommand(const CCommandRecord& saved) { state_.current = saved; }
   void BeginSecondStage(Command command, CStringView path = {}, uint64_t restart_offset = 0);
   void EndSecondStage(ReplyCode code, CStringView text = {});
   bool IsTransferBusy() const;
@@ -148,6 +149,9 @@ class CHarbixConnection : public CFtpConnection {
   bool RefuseAfterEpsvAll(const Request& request);
   bool OpenDataConnection(Representation type, CStringView text = {});
   bool ConnectToClient();
+
+  /// Where PORT or EPRT last said the client listens.
+  const std::optional<SocketAddress>& GetPortAddress() const { return state_.active_address; }
   bool AdmitDataConnection();
   bool IsPeerAllowed(const CFtpSocket& socket) const;
   bool HasDataConnection() const;
@@ -166,6 +170,10 @@ class CHarbixConnection : public CFtpConnection {
   /// The same without a word to the client.
   void DropTransfer(bool completed = false);
   void ReportTransferEnd(bool completed);
+
+  /// Hands a finished transfer to the controller's log, under the user's identity and with the
+  /// flags that describe it.
+  void ReportTransfer(Command command, bool completed, bool restarted, TransferReport report);
   void CountTraffic();
 
   /// Counts a transfer whose bytes have moved since the last tick as activity.
@@ -185,6 +193,7 @@ class CHarbixConnection : public CFtpConnection {
   std::optional<CString> ChooseStorePath(const Request& request, uint64_t restart_offset);
   std::optional<CString> ChooseUniquePath(const Request& request, uint64_t restart_offset);
   bool MoveToStart(std::optional<uint64_t> offset);
+  bool IsTextFileTransfer() const { return file_stream_.IsTextFile(); }
   bool StartFileTransfer(CStringView text = {});
   uint64_t GetRestOffset() const;
 

@@ -105,25 +105,28 @@ void CHarbixConnection::DropTransfer(bool completed) {
 void CHarbixConnection::ReportTransferEnd(bool completed) {
   const CCommandRecord& record = state_.current;
   if (record.command != Command::Retr && record.command != Command::Stor) return;
+  ReportTransfer(
+      record.command, completed, record.restart_offset != 0,
+      {.file = record.argument,
+       .file_bytes = record.stage_pending ? 0 : file_stream_.GetPosition() - record.first_position,
+       .data_bytes = record.bytes_sent + record.bytes_received,
+       .start = record.start_time,
+       .end = CTime::Now()});
+}
 
-  uint8_t flags = record.command == Command::Retr ? FTP_XFER_DOWNLOAD : FTP_XFER_UPLOAD;
-  if (state_.mode == FTP_MODE_Z) flags |= FTP_XFER_MODEZ;
+void CHarbixConnection::ReportTransfer(Command command, bool completed, bool restarted,
+                                       TransferReport report) {
+  report.user = user_->GetIdentity();
+  report.flags = command == Command::Retr ? FTP_XFER_DOWNLOAD : FTP_XFER_UPLOAD;
+  if (state_.mode == FTP_MODE_Z) report.flags |= FTP_XFER_MODEZ;
   if (GetControlSocket().IsSecure() && state_.protection != Protection::Clear) {
-    flags |= FTP_XFER_SECURE;
+    report.flags |= FTP_XFER_SECURE;
   }
-  if (!completed) flags |= FTP_XFER_FAILED;
-  if (state_.type == Representation::Binary) flags |= FTP_XFER_BINARY;
-  if (record.restart_offset != 0) flags |= FTP_XFER_RESTARTED;
+  if (!completed) report.flags |= FTP_XFER_FAILED;
+  if (state_.type == Representation::Binary) report.flags |= FTP_XFER_BINARY;
+  if (restarted) report.flags |= FTP_XFER_RESTARTED;
   try {
-    owner_.AddFileEvent({
-        .user = user_->GetIdentity(),
-        .flags = flags,
-        .file = record.argument,
-        .file_bytes = record.stage_pending ? 0 : file_stream_.GetPosition() - record.first_position,
-        .data_bytes = record.bytes_sent + record.bytes_received,
-        .start = record.start_time,
-        .end = CTime::Now(),
-    });
+    owner_.AddFileEvent(report);
   } catch (const CMemoryException&) {
     OnEvent(LogLevel::Error, FTP_EVENT_CLOSE);
   }

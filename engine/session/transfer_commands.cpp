@@ -30,8 +30,9 @@ void CHarbixConnection::HandleList(const Request& request) {
   if (!list_stream_.OpenListing(pattern, form)) return Reply(request, ReplyCode::FileBusy);
   list_stream_.SetMode(state_.mode);
   list_stream_.SetUtf8(names_only && state_.utf8_name_list);
+  const CCommandRecord saved = state_.current;
   state_.current = {.command = Command::List, .argument = pattern};
-  OpenDataConnection(Representation::Ascii);
+  if (!OpenDataConnection(Representation::Ascii)) RestoreCurrentCommand(saved);
 }
 
 void CHarbixConnection::HandleRetr(const Request& request) {
@@ -142,7 +143,7 @@ bool CHarbixConnection::MoveToStart(std::optional<uint64_t> offset) {
     return false;
   };
   // An offset into a text file counts converted bytes, and only reading can find that place.
-  if (offset && file_stream_.IsTextFile()) {
+  if (offset && IsTextFileTransfer()) {
     const uint64_t left = *offset - file_stream_.GetPosition();
     if (left > 0 && file_stream_.Skip(std::min<uint64_t>(left, STAGE_STEP_SIZE)) == 0) {
       return refuse(ReplyCode::InvalidRestart);
