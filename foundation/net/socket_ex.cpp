@@ -59,7 +59,7 @@ bool CSocketEx::Listen(int backlog) {
     DoClose();
     return false;
   }
-  slot_->state = SocketState::Listening;
+  SetState(SocketState::Listening);
   slot_->read = Wish::WhenReady;
   return true;
 }
@@ -197,7 +197,7 @@ bool CSocketEx::DoConnect(CStringView host, uint16_t port) {
     DoClose();
     return false;
   }
-  slot_->state = SocketState::Connecting;
+  SetState(SocketState::Connecting);
   slot_->write = Wish::WhenReady;
   return true;
 }
@@ -215,7 +215,7 @@ bool CSocketEx::DoAccept(CSocketEx& connection) {
     return false;
   }
   connection.SetOptions();
-  slot.state = SocketState::Connected;
+  connection.SetState(SocketState::Connected);
   slot.read = Wish::WhenReady;
   return true;
 }
@@ -251,12 +251,20 @@ int CSocketEx::DoReceive(MutableBytes buffer) {
 void CSocketEx::DoShutDown() {
   if (IsInState(SocketState::Connected)) {
     slot_->handle.ShutDownSending();
-    slot_->state = SocketState::Draining;
+    SetState(SocketState::Draining);
     slot_->read = Wish::WhenReady;
     slot_->write = Wish::None;
   } else if (IsInState(SocketState::Listening)) {
     DispatchClose(Ending::InOrder);
   }
+}
+
+bool CSocketEx::SetState(SocketState state) {
+  const SocketState current = slot_->state;
+  const bool allowed = current == SocketState::Draining ? state == SocketState::Closed
+                                                        : current != SocketState::Closed;
+  if (allowed) slot_->state = state;
+  return slot_->state == state;
 }
 
 void CSocketEx::DoClose() {
@@ -283,7 +291,7 @@ void CSocketEx::DoResumeSend() {
 }
 
 void CSocketEx::DispatchConnect(bool connected) {
-  slot_->state = connected ? SocketState::Connected : SocketState::Closed;
+  SetState(connected ? SocketState::Connected : SocketState::Closed);
   slot_->read = slot_->write = connected ? Wish::WhenReady : Wish::None;
   if (!connected) ending_ = Ending::Broken;
   OnConnect(connected);
@@ -308,7 +316,7 @@ void CSocketEx::DispatchDrain() {
 
 void CSocketEx::DispatchClose(Ending ending) {
   if (!IsOpen()) return;
-  slot_->state = SocketState::Closed;
+  SetState(SocketState::Closed);
   slot_->read = slot_->write = Wish::None;
   ending_ = ending;
   OnClose();

@@ -137,6 +137,10 @@ class CSocketEx : protected CSlotOwner {
   void DispatchDrain() override;
   virtual void DispatchClose(Ending ending);
 
+  /// Every change of state goes through here: a socket whose sending side is shut down can only
+  /// close, and a closed one stays closed. True when the socket is now in `state`.
+  bool SetState(SocketState state);
+
   bool HasSlot() const { return slot_ != nullptr; }
   bool IsInState(SocketState state) const { return slot_ != nullptr && slot_->state == state; }
   SocketSlot& GetSlot() { return *slot_; }

@@ -39,6 +39,21 @@ TEST_F(SocketTest, WaitsForASlowReaderWithoutSpinning) {
   EXPECT_TRUE(peer.Receive(download.size()) == download);
 }
 
+// What the host has taken is not yet what the peer has.
+TEST_F(SocketTest, CountsWhatThePeerHasAcknowledged) {
+  CPeer peer = Connect(server);
+  const std::string download = RandomBytes(16 << 20);
+  server.Write(download);
+  AwaitQuiet(server);
+  EXPECT_LT(server.socket.GetBytesDelivered(), server.socket.GetBytesSent());
+
+  EXPECT_TRUE(peer.Receive(download.size()) == download);
+  WaitUntil([&] { return server.HasSentAll(); });
+  server.socket.ShutDown();
+  EXPECT_EQ(peer.ReceiveToEnd(), "");
+  WaitUntil([&] { return server.socket.GetBytesDelivered() == download.size(); });
+}
+
 TEST_F(SocketTest, TellsAResetFromAClose) {
   CPeer peer = Connect(server);
   peer.Send("some");
