@@ -1,6 +1,8 @@
 #include "engine/session/reply_table.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "platform/core/format.h"
 
@@ -71,11 +73,20 @@ constexpr ReplyText REPLY_TEXT_TABLE[] = {
     {555, u"Requested action not taken: TYPE or STRU mismatch."},
 };
 
+static_assert(std::ranges::is_sorted(REPLY_TEXT_TABLE, {}, &ReplyText::code));
+
+/// The texts by code, up to the highest that has one. Codes without a record have empty texts.
+constexpr auto ReplyTexts = [] {
+  std::array<CStringView, std::end(REPLY_TEXT_TABLE)[-1].code + 1> texts{};
+  for (const ReplyText& entry : REPLY_TEXT_TABLE) texts.at(entry.code) = entry.text;
+  return texts;
+}();
+
 }  // namespace
 
 CStringView GetReplyText(ReplyCode code) {
-  const auto* entry = std::ranges::find(REPLY_TEXT_TABLE, ToNumber(code), &ReplyText::code);
-  return entry != std::end(REPLY_TEXT_TABLE) ? entry->text : CStringView();
+  const auto number = static_cast<size_t>(ToNumber(code));
+  return number < ReplyTexts.size() ? ReplyTexts[number] : CStringView();
 }
 
 CString GetReplyText(ReplyCode code, CStringView directory) {

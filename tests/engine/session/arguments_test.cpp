@@ -4,6 +4,7 @@
 
 #include "engine/session/command_table.h"
 #include "engine/session/reply_reading.h"
+#include "engine/session/reply_table.h"
 
 namespace harbix::test {
 namespace {
@@ -72,6 +73,22 @@ TEST(ReplyReadingTest, FindsTheCodeOfTheLastLine) {
   EXPECT_EQ(GetLastLine(u"\r\n"), u"");
   EXPECT_FALSE(ParseReplyCode(u"226"));
   EXPECT_FALSE(ParseReplyCode(u"22x done"));
+}
+
+TEST(ReplyTextTest, GivesEachCodeItsDefaultText) {
+  const std::pair<int, CStringView> cases[] = {
+      {110, u"Restart marker reply."},
+      {555, u"Requested action not taken: TYPE or STRU mismatch."},
+      {299, u""},
+      {0, u""},
+      {556, u""},
+      {-1, u""},
+  };
+  for (const auto& [code, text] : cases) {
+    EXPECT_EQ(GetReplyText(static_cast<ReplyCode>(code)), text) << code;
+  }
+  EXPECT_EQ(FormatReply(ReplyCode::Okay), u"200 Command okay.");
+  EXPECT_EQ(GetReplyText(ReplyCode::PathName, u"a b"), u"\"a b\" directory created.");
 }
 
 }  // namespace
