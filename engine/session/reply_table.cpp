@@ -76,7 +76,7 @@ constexpr ReplyText REPLY_TEXT_TABLE[] = {
 static_assert(std::ranges::is_sorted(REPLY_TEXT_TABLE, {}, &ReplyText::code));
 
 /// The texts by code, up to the highest that has one. Codes without a record have empty texts.
-constexpr auto ReplyTexts = [] {
+constexpr auto ReplyTexts = [] {  // NOLINT(readability-identifier-naming): the table's own name
   std::array<CStringView, std::end(REPLY_TEXT_TABLE)[-1].code + 1> texts{};
   for (const ReplyText& entry : REPLY_TEXT_TABLE) texts.at(entry.code) = entry.text;
   return texts;
