@@ -103,6 +103,16 @@ TEST_F(ControlTest, ATransferKeepsItsSessionAliveWhileItsBytesMove) {
   EXPECT_TRUE(received == contents);
   EXPECT_EQ(Client().Finish(data), 226);
 
+  // An upload keeps it alive too.
+  CPeer upload = Client().Begin("STOR copy");
+  for (int step = 0; step < 8; ++step) {
+    upload.Send(std::string(1000, 'x'));
+    os::AdvanceClock(4s);
+    host.Tick();
+    ASSERT_EQ(Control().ReceiveAvailable(), "") << step;
+  }
+  EXPECT_EQ(Client().Finish(upload), 226);
+
   // One that has stopped reading is idle.
   data = Client().Begin("RETR file");
   data.Receive(64 << 10);

@@ -202,11 +202,16 @@ TEST_F(TransferTest, ADownloadThatTheClientCutsShortFails) {
 TEST_F(TransferTest, AborEndsATransferAndFreesItsFile) {
   Converse({{"ABOR", 226}});
   WriteLargeFile("file");
-  CPeer data = Client().Begin("RETR file");
-  data.Receive(1000);
-  Control().SendUrgent("ABOR\r\n");
-  EXPECT_EQ(Client().ReadReply().code, 426);
-  EXPECT_EQ(Client().ReadReply().code, 226);
+  // Without Telnet, and as the end of a Synch.
+  for (const char* abort : {"ABOR\r\n",
+                            "\xFF\xF2"
+                            "ABOR\r\n"}) {
+    CPeer data = Client().Begin("RETR file");
+    data.Receive(1000);
+    Control().SendUrgent(abort);
+    EXPECT_EQ(Client().ReadReply().code, 426);
+    EXPECT_EQ(Client().ReadReply().code, 226);
+  }
   Converse({{"DELE file", 250}});
 }
 
