@@ -38,6 +38,12 @@ void CFtpFileStream::Close() {
   }
 }
 
+void CFtpFileStream::ReplaceContents() {
+  // Some file systems write a file out at its close once it has been cut, which halves the speed
+  // of an upload. A new file has nothing to cut.
+  replace_pending_ = GetFileLength().value_or(1) > 0;
+}
+
 bool CFtpFileStream::Seek(uint64_t offset) {
   try {
     position_ = file_.Seek(static_cast<int64_t>(offset), SeekOrigin::Begin);

@@ -27,7 +27,7 @@ class CFtpFileStream : public CFtpDataStream {
 
   /// Has the open file's contents replaced by the upload, though only once its first byte has
   /// arrived, or once it has ended whole. An upload that never gets its data leaves them be.
-  void ReplaceContents() { replace_pending_ = true; }
+  void ReplaceContents();
 
   bool Seek(uint64_t offset);
   std::optional<uint64_t> GetFileLength();
