@@ -29,12 +29,23 @@ bool CreateDataSocket(CFtpSocket& socket) {
 void CHarbixConnection::OnAccept(CFtpSocket* socket) {
   CFtpConnection::OnAccept(socket);
   if (!state_.logged_in) return OnEvent(LogLevel::Error, FTP_EVENT_ACCEPT);
-  StampActivity();
-  if (GetDataSocket().IsOpen()) return GetPassiveListener().SetAcceptNotify(true);
+  CFtpSocket& data = GetDataSocket();
+  if (data.IsOpen()) {
+    StampActivity();
+    return GetPassiveListener().SetAcceptNotify(true);
+  }
 
-  const bool admitted = GetPassiveListener().Accept(GetDataSocket()) && AdmitDataConnection();
+  const bool accepted = GetPassiveListener().Accept(data);
+  if (accepted && !IsFromClient(data)) {
+    // Passive ports are easy to guess. Whoever else knocks is sent away unheard, and the listener
+    // goes on waiting for the client.
+    data.Close();
+    return OnEvent(LogLevel::Warning, FTP_EVENT_ACCEPT);
+  }
+  StampActivity();
+  const bool admitted = accepted && AdmitDataConnection();
   GetPassiveListener().Close();
-  if (!admitted) EndTransfer(ReplyCode::NoDataConnection);
+  if (!admitted) RefuseDataConnection();
 }
 
 void CHarbixConnection::OnConnect(CFtpSocket* socket, bool connected) {
@@ -154,8 +165,20 @@ bool CHarbixConnection::AdmitDataConnection() {
 
 bool CHarbixConnection::IsPeerAllowed(const CFtpSocket& socket) const {
   const std::optional<SocketAddress> peer = socket.GetPeerName();
+  return peer && IsFromClient(socket) && IsAddressAllowed(peer->address);
+}
+
+bool CHarbixConnection::IsFromClient(const CFtpSocket& socket) const {
+  const std::optional<SocketAddress> peer = socket.GetPeerName();
   const std::optional<SocketAddress> client = GetControlSocket().GetPeerName();
-  return peer && client && peer->address == client->address && IsAddressAllowed(peer->address);
+  return peer && client && peer->address == client->address;
+}
+
+/// A transfer that waits for the connection fails with it. With none waiting, a reply now would
+/// put the client's replies out of step: its next transfer command finds no connection instead.
+void CHarbixConnection::RefuseDataConnection() {
+  if (IsTransferBusy()) return EndTransfer(ReplyCode::NoDataConnection);
+  CloseDataConnection();
 }
 
 /// Whether there is one, or one is awaited.

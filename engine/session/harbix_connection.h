@@ -154,6 +154,8 @@ class CHarbixConnection : public CFtpConnection {
   const std::optional<SocketAddress>& GetPortAddress() const { return state_.active_address; }
   bool AdmitDataConnection();
   bool IsPeerAllowed(const CFtpSocket& socket) const;
+  bool IsFromClient(const CFtpSocket& socket) const;
+  void RefuseDataConnection();
   bool HasDataConnection() const;
   void CloseDataConnection();
 

@@ -96,6 +96,20 @@ TEST_F(SecurityTest, ProtLeavesNoDataConnectionBehind) {
   EXPECT_EQ(left_over.ReceiveToEnd(), "");
 }
 
+TEST_F(SecurityTest, AStrangerAtAProtectedPassivePortGetsNoHandshake) {
+  WriteFile("file", "the secret");
+  Client().Secure();
+  const uint16_t port = Client().EnterPassiveMode();
+  CPeer stranger(port, "127.0.0.2");
+  EXPECT_FALSE(stranger.StartTls());
+
+  Converse({{"RETR file", 125}});
+  CPeer data(port);
+  ASSERT_TRUE(data.StartTls());
+  EXPECT_EQ(data.ReceiveToEnd(), "the secret");
+  EXPECT_EQ(Client().Finish(data), 226);
+}
+
 TEST_F(SecurityTest, AFailedHandshakeEndsTheSession) {
   Converse({{"AUTH TLS", 234}});
   Control().Send("MKD sneaked\r\n");

@@ -9,6 +9,16 @@ namespace {
 
 using TransferTest = SessionFixture;
 
+/// The port that a 229 or 227 reply names: the number after "|||", or the last two of six.
+uint16_t PassivePort(const Reply& reply) {
+  const std::string& text = reply.text;
+  if (reply.code == 229) return static_cast<uint16_t>(std::stoi(text.substr(text.find("|||") + 3)));
+  const size_t low = text.rfind(',');
+  const size_t high = text.rfind(',', low - 1);
+  return static_cast<uint16_t>(std::stoi(text.substr(high + 1)) * 256 +
+                               std::stoi(text.substr(low + 1)));
+}
+
 TEST_F(TransferTest, CarriesFilesOfAnySizeInBothModes) {
   for (const bool active : {false, true}) {
     Client().SetActive(active);
@@ -260,12 +270,49 @@ TEST_F(TransferTest, DataGoesToTheClientAndNobodyElse) {
   Converse({{"RETR file", 125}});
   CPeer thief(port, "127.0.0.2");
   EXPECT_EQ(thief.ReceiveToEnd(), "");
-  EXPECT_EQ(Client().ReadReply().code, 425);
+  CPeer data(port);
+  EXPECT_EQ(data.ReceiveToEnd(), "secret");
+  EXPECT_EQ(Client().Finish(data), 226);
 
+  // The rules may change while the client is connected. Its refusal answers the transfer command,
+  // whether the connection came before it or after.
   AddIpRule(u"127.0.0.1", u"255.255.255.255");
-  CPeer filtered(Client().EnterPassiveMode());
+  CPeer early(Client().EnterPassiveMode());
+  EXPECT_EQ(early.ReceiveToEnd(), "");
+  Converse({{"RETR file", 425}});
+  const uint16_t late_port = Client().EnterPassiveMode();
+  Converse({{"RETR file", 125}});
+  CPeer late(late_port);
+  EXPECT_EQ(late.ReceiveToEnd(), "");
   EXPECT_EQ(Client().ReadReply().code, 425);
   Converse({{"DELE file", 250}});
+}
+
+// The passive ports are few and easy to guess, and anybody who can reach them may knock first.
+TEST_F(TransferTest, AStrangerAtThePassivePortIsSentAwayUnheard) {
+  WriteFile("file", "contents");
+  const struct {
+    const char* passive;
+    const char* transfer;
+    std::string expected;
+    bool filtered;  ///< The stranger's address is refused by the rules too.
+  } cases[] = {{"EPSV", "RETR file", "contents", false},
+               {"PASV", "NLST", "file\r\n", false},
+               {"PASV", "RETR file", "contents", true}};
+  for (const auto& [passive, transfer, expected, filtered] : cases) {
+    if (filtered) AddIpRule(u"127.0.0.2", u"255.255.255.255");
+    const uint16_t port = PassivePort(Client().Ask(passive));
+    CPeer stranger(port, "127.0.0.2");
+    EXPECT_EQ(stranger.ReceiveToEnd(), "") << passive;
+    Settle();
+    EXPECT_EQ(Control().ReceiveAvailable(), "") << passive;
+
+    Converse({{transfer, 125}});
+    CPeer data(port);
+    EXPECT_EQ(data.ReceiveToEnd(), expected) << passive << " " << transfer;
+    EXPECT_EQ(Client().Finish(data), 226) << passive << " " << transfer;
+    Converse({{"NOOP", 200}});
+  }
 }
 
 TEST_F(TransferTest, AConnectThatFailsEndsTheCommand) {
