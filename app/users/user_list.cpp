@@ -18,9 +18,22 @@ bool CUserList::SaveUsers() const {
 }
 
 std::optional<uint32_t> CUserList::CheckLogin(CStringView name, CStringView password) const {
-  const auto user = std::ranges::find(users_, name, &UserRecord::name);
-  if (user == users_.end() || !MatchesVerifier(user->password, password)) return std::nullopt;
+  const bool matches = MatchesVerifier(GetLoginVerifier(name), password);
+  const UserRecord* user = FindLoginUser(name);
+  if (!matches || user == nullptr) return std::nullopt;
   return user->rights;
+}
+
+PasswordVerifier CUserList::GetLoginVerifier(CStringView name) const {
+  if (const UserRecord* user = FindLoginUser(name)) return user->password;
+  const auto stored = std::ranges::find_if(
+      users_, [](const UserRecord& user) { return IsCheckable(user.password); });
+  return MakeDecoyVerifier(stored != users_.end() ? stored->password : PasswordVerifier());
+}
+
+const UserRecord* CUserList::FindLoginUser(CStringView name) const {
+  const auto user = std::ranges::find(users_, name, &UserRecord::name);
+  return user != users_.end() && IsCheckable(user->password) ? &*user : nullptr;
 }
 
 }  // namespace harbix

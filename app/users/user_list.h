@@ -24,7 +24,16 @@ class CUserList {
   /// The rights of the first user with exactly this name, provided that the password is theirs.
   std::optional<uint32_t> CheckLogin(CStringView name, CStringView password) const;
 
+  /// What a login under `name` is checked against: the verifier of the first user of that name.
+  /// A name that cannot log in, having no user or one whose verifier cannot be checked, gets a
+  /// decoy at the cost of the stored verifiers, so that the time of a refusal does not tell which
+  /// names exist.
+  PasswordVerifier GetLoginVerifier(CStringView name) const;
+
  private:
+  /// The first user of that name, if a password can let them in.
+  const UserRecord* FindLoginUser(CStringView name) const;
+
   std::vector<UserRecord> users_;
 };
 

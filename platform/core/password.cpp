@@ -24,12 +24,6 @@ constexpr PasswordVerifier NEW_COST{.log2_cost = 14, .block_size = 8, .paralleli
 constexpr int MAX_LOG2_WORK = 21;
 constexpr uint64_t MAX_MEMORY = uint64_t{512} << 20;
 
-bool HasSaneCost(const PasswordVerifier& verifier) {
-  const int blocks = verifier.block_size * verifier.parallelism;
-  return verifier.log2_cost > 0 && verifier.log2_cost <= MAX_LOG2_WORK && blocks > 0 &&
-         blocks <= 1 << (MAX_LOG2_WORK - verifier.log2_cost);
-}
-
 std::optional<Digest> ComputeDigest(const PasswordVerifier& verifier, CStringView password) {
   const std::string bytes = ToCodePage(password);
   Digest digest{};
@@ -77,9 +71,22 @@ PasswordVerifier MakeVerifier(CStringView password) {
 }
 
 bool MatchesVerifier(const PasswordVerifier& verifier, CStringView password) {
-  if (!HasSaneCost(verifier)) return false;
+  if (!IsCheckable(verifier)) return false;
   const auto digest = ComputeDigest(verifier, password);
   return digest && EqualsInConstantTime(*digest, verifier.digest);
+}
+
+bool IsCheckable(const PasswordVerifier& verifier) {
+  const int blocks = verifier.block_size * verifier.parallelism;
+  return verifier.log2_cost > 0 && verifier.log2_cost <= MAX_LOG2_WORK && blocks > 0 &&
+         blocks <= 1 << (MAX_LOG2_WORK - verifier.log2_cost);
+}
+
+// No digest of scrypt is all zeros but by a chance of one in 2^256.
+PasswordVerifier MakeDecoyVerifier(const PasswordVerifier& model) {
+  const PasswordVerifier& cost = IsCheckable(model) ? model : NEW_COST;
+  return {
+      .log2_cost = cost.log2_cost, .block_size = cost.block_size, .parallelism = cost.parallelism};
 }
 
 CString FormatVerifier(const PasswordVerifier& verifier) {

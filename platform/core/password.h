@@ -28,6 +28,13 @@ PasswordVerifier MakeVerifier(CStringView password);
 /// Compares in constant time. A verifier whose cost is zero or absurd matches nothing.
 bool MatchesVerifier(const PasswordVerifier& verifier, CStringView password);
 
+/// Whether a check against the verifier can be made: its cost is neither zero nor absurd.
+bool IsCheckable(const PasswordVerifier& verifier);
+
+/// A verifier that no password matches, at the cost of `model`, or of a new verifier when `model`
+/// cannot be checked. A check against it costs what a wrong password costs.
+PasswordVerifier MakeDecoyVerifier(const PasswordVerifier& model = {});
+
 /// The form for a setting: "$scrypt$<log2 cost>$<block size>$<parallelism>$<salt>$<digest>", the
 /// last two in hexadecimal.
 CString FormatVerifier(const PasswordVerifier& verifier);

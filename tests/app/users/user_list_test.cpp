@@ -85,6 +85,28 @@ TEST_F(UserListTest, TheFirstUserOfTheExactNameDecides) {
   EXPECT_EQ(list.CheckLogin(u"Ann", u"one"), std::nullopt);
 }
 
+// Otherwise the time that a refusal takes would tell which names exist.
+TEST_F(UserListTest, ANameThatCannotLogInIsCheckedAtTheCostOfTheStoredVerifiers) {
+  const auto cost_of = [](const PasswordVerifier& verifier) {
+    return std::tuple(verifier.log2_cost, verifier.block_size, verifier.parallelism);
+  };
+  PasswordVerifier stored{.log2_cost = 4, .block_size = 2, .parallelism = 3};
+  stored.salt.fill(1);
+  list.GetUsers() = {{u"unset", {}, 1},
+                     {u"ann", stored, 9},
+                     {u"damaged", {.log2_cost = 200, .block_size = 8, .parallelism = 1}, 2}};
+  EXPECT_EQ(list.GetLoginVerifier(u"ann"), stored);
+  for (const CStringView name : {u"bob", u"Ann", u"", u"unset", u"damaged"}) {
+    const PasswordVerifier decoy = list.GetLoginVerifier(name);
+    EXPECT_EQ(cost_of(decoy), cost_of(stored)) << ToCodePage(name);
+    EXPECT_NE(decoy, stored);
+    EXPECT_EQ(list.CheckLogin(name, u""), std::nullopt) << ToCodePage(name);
+  }
+
+  list.GetUsers().clear();
+  EXPECT_EQ(cost_of(list.GetLoginVerifier(u"bob")), cost_of(MakeVerifier(u"")));
+}
+
 TEST_F(UserListTest, ADamagedFileGivesWhatCanBeRead) {
   const std::string ann = ClearRecord("ann", "x", 1);
   const struct {

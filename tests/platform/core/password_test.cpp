@@ -40,5 +40,27 @@ TEST(PasswordTest, ADamagedVerifierMatchesNothing) {
   }
 }
 
+TEST(PasswordTest, ADecoyHasTheCostOfItsModelAndMatchesNothing) {
+  const PasswordVerifier cheap = *ParseVerifier(u"$scrypt$4$2$3$" + SALT_AND_DIGEST);
+  const PasswordVerifier fresh = MakeVerifier(u"");
+  const PasswordVerifier absurd{.log2_cost = 200, .block_size = 8, .parallelism = 1};
+  const struct {
+    PasswordVerifier model;
+    PasswordVerifier cost;
+  } cases[] = {{cheap, cheap}, {{}, fresh}, {absurd, fresh}};
+  const auto cost_of = [](const PasswordVerifier& verifier) {
+    return std::tuple(verifier.log2_cost, verifier.block_size, verifier.parallelism);
+  };
+  for (const auto& [model, cost] : cases) {
+    const PasswordVerifier decoy = MakeDecoyVerifier(model);
+    EXPECT_EQ(cost_of(decoy), cost_of(cost)) << int{model.log2_cost};
+    EXPECT_TRUE(IsCheckable(decoy));
+    EXPECT_FALSE(MatchesVerifier(decoy, u"pässword"));
+    EXPECT_FALSE(MatchesVerifier(decoy, u""));
+  }
+  EXPECT_FALSE(IsCheckable({}));
+  EXPECT_FALSE(IsCheckable(absurd));
+}
+
 }  // namespace
 }  // namespace harbix::test
