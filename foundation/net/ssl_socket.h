@@ -14,7 +14,8 @@ namespace harbix {
 ///
 /// The polling thread drives the handshake (90 seconds at most) and the exchange of close
 /// notifications (60 seconds). After `OnTlsClose` or `OnTlsError` the connection goes on in clear
-/// text, unless the owner has refused that.
+/// text, unless the owner has refused that; where clear text is allowed, a peer may also answer our
+/// close notification with clear text instead of its own, and TLS ends with `OnTlsClose`.
 ///
 /// The connection counts as ended in order after the peer's close notification, whatever follows,
 /// and after a plain close between two records.

@@ -160,11 +160,16 @@ void CSslSocket::AdvanceClosing() {
   if (!CheckTimeLimit(CLOSING_TIME_LIMIT) || !PumpOut()) return;
   if (shut_down_wanted_) return CSecureSocket::DoShutDown();
 
+  // Many a peer takes our notification for the end of TLS and goes on in clear text at once.
   int pumps_left = MAX_PUMPS_PER_CALL;
-  for (TlsResult result; (result = tls_->AwaitCloseNotification()) != TlsResult::Done;) {
+  while (clear_text_refused_ || !tls_->IsClearTextNext()) {
+    const TlsResult result = tls_->AwaitCloseNotification();
+    if (result == TlsResult::Done) {
+      peer_notified_ = true;
+      break;
+    }
     if (!Serve(result, pumps_left)) return;
   }
-  peer_notified_ = true;
   HandleTlsClose();
 }
 

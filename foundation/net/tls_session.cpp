@@ -117,6 +117,15 @@ bool CTlsSession::IsInsideRecord() const {
   return SSL_has_pending(ssl_.get()) == 1 || SSL_rstate_string(ssl_.get()) == READING_BODY;
 }
 
+bool CTlsSession::IsClearTextNext() const {
+  BIO* input = SSL_get_rbio(ssl_.get());
+  if (IsInsideRecord() || BIO_ctrl_pending(input) == 0) return false;
+  char* next = nullptr;
+  BIO_nread0(input, &next);  // Looks without taking.
+  const auto type = static_cast<uint8_t>(*next);
+  return type < SSL3_RT_CHANGE_CIPHER_SPEC || type > SSL3_RT_APPLICATION_DATA;
+}
+
 std::vector<uint8_t> CTlsSession::TakeUnreadInput() {
   BIO* inner = SSL_get_rbio(ssl_.get());
   std::vector<uint8_t> unread(BIO_ctrl_pending(inner));

@@ -53,6 +53,10 @@ class CTlsSession {
   /// Whether the input so far ends in the middle of a record.
   bool IsInsideRecord() const;
 
+  /// Whether the input goes on, between two records, with a byte that begins no record: the peer
+  /// has left TLS without a word.
+  bool IsClearTextNext() const;
+
   /// What came in behind the peer's close notification, and so is not TLS any more.
   std::vector<uint8_t> TakeUnreadInput();
 

@@ -115,10 +115,15 @@ bool CPeer::StartTls(const TlsOptions& options) {
 }
 
 void CPeer::StopTls(std::string_view clear_text) {
+  SendRaw(EndTls().append(clear_text));
+}
+
+std::string CPeer::EndTls() {
   Await([&] { return GotCloseNotification(); });
   SSL_shutdown(ssl_.get());
-  SendRaw(TakeTlsOutput().append(clear_text));
+  std::string notification = TakeTlsOutput();
   ssl_.reset();
+  return notification;
 }
 
 void CPeer::SendCloseNotification() {

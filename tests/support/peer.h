@@ -46,6 +46,9 @@ class CPeer {
 
   /// Exchanges close notifications and goes on in clear text. `clear_text` shares our write.
   void StopTls(std::string_view clear_text = {});
+  /// Waits for the close notification and goes on in clear text. Ours is left for the caller to
+  /// send as it likes, or not at all.
+  std::string EndTls();
   void SendCloseNotification();
   bool GotCloseNotification() const;
   bool GotSessionTicket() const;

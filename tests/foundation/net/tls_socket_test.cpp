@@ -110,6 +110,40 @@ TEST_P(TlsSocketTest, GoesOnInClearTextAndBackAgain) {
   WaitUntil([&] { return server.received == "in again"; });
 }
 
+TEST_P(TlsSocketTest, TakesClearTextForAnAnswerToItsNotification) {
+  const struct {
+    const char* name;
+    std::function<void(CPeer&)> answer;
+  } cases[] = {
+      {"notification", [](CPeer& peer) { peer.SendRaw(peer.EndTls()); }},
+      {"notification in pieces",
+       [](CPeer& peer) {
+         // Cut inside the record's header, and right behind it.
+         const std::string notification = peer.EndTls();
+         peer.SendRaw(notification.substr(0, 3));
+         Settle();
+         peer.SendRaw(notification.substr(3, 2));
+         Settle();
+         peer.SendRaw(notification.substr(5));
+       }},
+      {"none", [](CPeer& peer) { peer.EndTls(); }},
+  };
+  for (const auto& [name, answer] : cases) {
+    CEndpoint endpoint(loop);
+    CPeer peer = ConnectSecurely(endpoint);
+    ASSERT_TRUE(endpoint.socket.SetTlsMode(TlsMode::None));
+    answer(peer);
+    peer.SendRaw("in");
+    WaitUntil(
+        [&] { return endpoint.received.size() >= 2 || endpoint.Count(FTP_EVENT_TLS_ERROR) > 0; });
+    EXPECT_EQ(endpoint.received, "in") << name;
+    EXPECT_EQ(endpoint.Count(FTP_EVENT_TLS_CLOSE), 1) << name;
+    EXPECT_EQ(endpoint.Count(FTP_EVENT_TLS_ERROR), 0) << name;
+    endpoint.Write("out");
+    EXPECT_EQ(peer.Receive(3), "out") << name;
+  }
+}
+
 TEST_P(TlsSocketTest, AnIdleSocketIsServedOncePerTick) {
   CPeer peer = ConnectSecurely(server);
   peer.Send(std::string(1500, 'x'));
