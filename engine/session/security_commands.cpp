@@ -76,9 +76,10 @@ void CHarbixConnection::CccStage() {
   ClearControlChannel();
 }
 
+/// Clients clear the control connection so that a router can read their PORT commands; their
+/// files stay as protected as PROT asked.
 void CHarbixConnection::ClearControlChannel() {
   state_.mechanism = SecurityMechanism::None;
-  state_.protection = Protection::Clear;
   CFtpSocket& control = GetControlSocket();
   if (control.IsOpen() && control.IsSecure() && !control.SetTlsMode(TlsMode::None)) Close();
 }

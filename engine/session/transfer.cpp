@@ -119,9 +119,8 @@ void CHarbixConnection::ReportTransfer(Command command, bool completed, bool res
   report.user = user_->GetIdentity();
   report.flags = command == Command::Retr ? FTP_XFER_DOWNLOAD : FTP_XFER_UPLOAD;
   if (state_.mode == FTP_MODE_Z) report.flags |= FTP_XFER_MODEZ;
-  if (GetControlSocket().IsSecure() && state_.protection != Protection::Clear) {
-    report.flags |= FTP_XFER_SECURE;
-  }
+  // After CCC the control connection is clear, and the data connection still protected.
+  if (state_.protection != Protection::Clear) report.flags |= FTP_XFER_SECURE;
   if (!completed) report.flags |= FTP_XFER_FAILED;
   if (state_.type == Representation::Binary) report.flags |= FTP_XFER_BINARY;
   if (restarted) report.flags |= FTP_XFER_RESTARTED;

@@ -69,6 +69,28 @@ TEST_F(SecurityTest, CccAndReinReturnToClearText) {
   Converse({{"PWD", 530}});
 }
 
+TEST_F(SecurityTest, CccLeavesTheDataConnectionsAsProtectedAsTheyWere) {
+  WriteFile("file", "the secret");
+  const struct {
+    const char* level;
+    bool answered;  // whether the client answers our close notification with its own
+  } cases[] = {{"PROT P", true}, {"PROT P", false}, {"PROT C", true}};
+  for (const auto& [level, answered] : cases) {
+    const bool protect = level == std::string_view("PROT P");
+    Client().Secure();
+    Converse({{level, 200}, {"CCC", 200}});
+    const std::string notification = Control().EndTls();
+    Control().SendRaw((answered ? notification : "") + "STAT\r\n");
+    EXPECT_THAT(Client().ReadReply().text, testing::HasSubstr("AUTH: NONE")) << level;
+
+    if (!protect) Client().SetDataTls(std::nullopt);
+    EXPECT_EQ(Client().Download("RETR file"), "the secret") << level;
+    EXPECT_EQ((host.GetTransferReports().back().flags & FTP_XFER_SECURE) != 0, protect) << level;
+    Client().Upload("STOR new", level);
+    EXPECT_EQ(ReadFile("new"), level);
+  }
+}
+
 TEST_F(SecurityTest, NoClearTextIsObeyedAfterTheClientEndsTlsByItself) {
   WriteFile("file", "");
   Client().Secure();
