@@ -47,6 +47,8 @@ Words CurlOptions(const Route& route, const Server& server) {
   Append(words, {"--verbose", "--ssl-reqd", "--cacert", server.certificate});
   Append(words, route.security == Security::Tls12 ? Words{"--tlsv1.2", "--tls-max", "1.2"}
                                                   : Words{"--tlsv1.3"});
+  if (route.ccc == ClearControl::ServerEnds) Append(words, {"--ftp-ssl-ccc"});
+  if (route.ccc == ClearControl::BothEnd) Append(words, {"--ftp-ssl-ccc-mode", "active"});
   return words;
 }
 

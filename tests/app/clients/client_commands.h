@@ -12,12 +12,17 @@ enum class Client { Curl, Lftp, Ftplib };
 enum class DataMode { Passive, Active };
 enum class Security { Clear, Tls12, Tls13 };
 
+/// Whether the client clears the control connection with CCC once it has logged in, and who ends
+/// TLS there: the server alone, or both sides. Only curl is told to.
+enum class ClearControl { No, ServerEnds, BothEnd };
+
 /// One row of the table: a client and the way it reaches the server.
 struct Route {
   Client client;
   DataMode data;
   Security security;
   bool mode_z = false;
+  ClearControl ccc = ClearControl::No;
 };
 
 enum class Operation {

@@ -55,6 +55,9 @@ class RealClientTest : public testing::TestWithParam<Route> {
     if (route.mode_z) {
       EXPECT_THAT(said, HasSubstr("Mode set to Z"));
     }
+    if (route.ccc != ClearControl::No) {
+      EXPECT_THAT(said, HasSubstr("> CCC"));
+    }
     return said;
   }
 
@@ -123,28 +126,31 @@ TEST_P(RealClientTest, AbortsADownloadAndGoesOn) {
 std::string NameRow(const testing::TestParamInfo<Route>& row) {
   static constexpr const char* CLIENTS[] = {"Curl", "Lftp", "Ftplib"};
   static constexpr const char* SECURITIES[] = {"Clear", "Tls12", "Tls13"};
+  static constexpr const char* CLEAR_CONTROLS[] = {"", "CccServerEnds", "CccBothEnd"};
   const Route& route = row.param;
   return std::string(CLIENTS[static_cast<int>(route.client)]) +
          (route.data == DataMode::Passive ? "Passive" : "Active") +
-         SECURITIES[static_cast<int>(route.security)] + (route.mode_z ? "ModeZ" : "");
+         SECURITIES[static_cast<int>(route.security)] + (route.mode_z ? "ModeZ" : "") +
+         CLEAR_CONTROLS[static_cast<int>(route.ccc)];
 }
 
 using enum Client;
 using enum DataMode;
 using enum Security;
+using enum ClearControl;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RealClientTest,
     // This curl leaves an active data connection unsecured and fails.
-    testing::Values(Route{Curl, Passive, Clear}, Route{Curl, Active, Clear},
-                    Route{Curl, Passive, Tls12}, Route{Curl, Passive, Tls13},
-                    Route{Lftp, Passive, Clear}, Route{Lftp, Active, Clear},
-                    Route{Lftp, Passive, Tls12}, Route{Lftp, Active, Tls13},
-                    Route{Lftp, Passive, Clear, true}, Route{Lftp, Active, Clear, true},
-                    Route{Lftp, Passive, Tls13, true}, Route{Lftp, Active, Tls12, true},
-                    Route{Ftplib, Passive, Clear}, Route{Ftplib, Active, Clear},
-                    Route{Ftplib, Passive, Tls12}, Route{Ftplib, Active, Tls12},
-                    Route{Ftplib, Passive, Tls13}, Route{Ftplib, Active, Tls13}),
+    testing::Values(
+        Route{Curl, Passive, Clear}, Route{Curl, Active, Clear}, Route{Curl, Passive, Tls12},
+        Route{Curl, Passive, Tls13}, Route{Curl, Passive, Tls13, false, ServerEnds},
+        Route{Curl, Passive, Tls12, false, BothEnd}, Route{Lftp, Passive, Clear},
+        Route{Lftp, Active, Clear}, Route{Lftp, Passive, Tls12}, Route{Lftp, Active, Tls13},
+        Route{Lftp, Passive, Clear, true}, Route{Lftp, Active, Clear, true},
+        Route{Lftp, Passive, Tls13, true}, Route{Lftp, Active, Tls12, true},
+        Route{Ftplib, Passive, Clear}, Route{Ftplib, Active, Clear}, Route{Ftplib, Passive, Tls12},
+        Route{Ftplib, Active, Tls12}, Route{Ftplib, Passive, Tls13}, Route{Ftplib, Active, Tls13}),
     NameRow);
 
 }  // namespace
