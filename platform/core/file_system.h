@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/clock.h"
 #include "platform/core/text.h"
@@ -21,6 +22,13 @@
 namespace harbix {
 
 inline constexpr char16_t PATH_SEPARATOR = u'\\';
+
+namespace os {
+
+/// The host's device and inode numbers, which tell files apart whatever their names.
+using FileId = std::pair<uint64_t, uint64_t>;
+
+}  // namespace os
 
 /// The host knows two of these: directory, and read-only (the owner's write bit is clear).
 enum FileAttribute : uint32_t {

@@ -32,18 +32,6 @@ bool IsPlainName(std::string_view name) {
   return name != "." && name != ".." && name.find_first_of(SPECIAL) == std::string_view::npos;
 }
 
-std::vector<std::string> SplitIntoNames(CStringView path) {
-  std::vector<std::string> names;
-  for (size_t start = 0; start < path.size();) {
-    const size_t end = std::min(path.find(PATH_SEPARATOR, start), path.size());
-    std::string name = ToCodePage(path.substr(start, end - start));
-    if (!IsPlainName(name)) ThrowFileError(EINVAL);
-    if (!name.empty()) names.push_back(std::move(name));
-    start = end + 1;
-  }
-  return names;
-}
-
 CDescriptor OpenHostFolder(const fs::path& path) {
   return CDescriptor(Checked(open(path.c_str(), FOLDER_FLAGS)));
 }
@@ -85,6 +73,18 @@ uint32_t EntryStatus::GetAttributes() const {
   if (folder) attributes |= ATTRIBUTE_DIRECTORY;
   if (IsReadOnly()) attributes |= ATTRIBUTE_READ_ONLY;
   return attributes;
+}
+
+std::vector<std::string> SplitIntoNames(CStringView path) {
+  std::vector<std::string> names;
+  for (size_t start = 0; start < path.size();) {
+    const size_t end = std::min(path.find(PATH_SEPARATOR, start), path.size());
+    std::string name = ToCodePage(path.substr(start, end - start));
+    if (!IsPlainName(name)) ThrowFileError(EINVAL);
+    if (!name.empty()) names.push_back(std::move(name));
+    start = end + 1;
+  }
+  return names;
 }
 
 Location Locate(CStringView path) {

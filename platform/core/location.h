@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/descriptor.h"
 #include "platform/core/file_system.h"
@@ -23,9 +24,6 @@ namespace harbix::os {
 constexpr mode_t PUBLIC_FOLDER_MODE = 0777;
 constexpr mode_t PUBLIC_FILE_MODE = 0666;
 constexpr mode_t PRIVATE_FILE_MODE = 0600;
-
-/// The host's device and inode numbers, which tell files apart whatever their names.
-using FileId = std::pair<uint64_t, uint64_t>;
 
 /// What the host knows of a regular file or a folder.
 struct EntryStatus {
@@ -49,6 +47,9 @@ struct Location {
 
 /// Refuses a path with a component that is "." or "..", or that holds "/" or NUL.
 Location Locate(CStringView path);
+
+/// The host's names of a path's components, empty ones left out. Refuses what `Locate` refuses.
+std::vector<std::string> SplitIntoNames(CStringView path);
 
 /// An entry anywhere on the host. Links are followed on the way to its folder.
 Location LocateOnHost(const std::filesystem::path& path);

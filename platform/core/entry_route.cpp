@@ -1,0 +1,90 @@
+#include "platform/core/entry_route.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/host_io.h"
+#include "platform/core/location.h"
+
+namespace harbix::os {
+namespace {
+
+constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+}  // namespace
+
+std::optional<EntryPlace> FindPlace(CStringView path) {
+  std::optional<EntryPlace> place;
+  Attempt([&] {
+    Location location = Locate(path);
+    const std::optional<EntryStatus> entry = FindEntry(location);
+    place = EntryPlace{.folder = GetStatus(location.folder).id,
+                       .name = std::move(location.name),
+                       .entry = entry ? std::optional(entry->id) : std::nullopt,
+                       .is_folder = entry && entry->folder};
+  });
+  return place;
+}
+
+std::optional<FileId> FindEntryId(CStringView path) {
+  std::optional<FileId> id;
+  Attempt([&] {
+    if (const auto entry = FindEntry(Locate(path))) id = entry->id;
+  });
+  return id;
+}
+
+CEntryRoute::CEntryRoute(CStringView path) {
+  Attempt([&] {
+    const std::vector<std::string> names = SplitIntoNames(path);
+    if (names.empty()) return;
+    last_folder_ = Locate(u"").folder;
+    for (size_t i = 0;; ++i) {
+      const bool top_level = i == 0;
+      steps_.push_back({GetStatus(last_folder_).id, names[i]});
+      if (i + 1 == names.size()) {
+        const auto entry = FindEntry(last_folder_.Get(), names[i].c_str(), top_level);
+        if (entry) entry_ = entry->id;
+        return;
+      }
+      // Only a storage card is followed, as the device's own paths do.
+      CDescriptor next(openat(last_folder_.Get(), names[i].c_str(),
+                              top_level ? FOLDER_FLAGS : FOLDER_FLAGS | O_NOFOLLOW));
+      if (!next) return;  // A client can make what is missing only one name at a time.
+      last_folder_ = std::move(next);
+    }
+  });
+}
+
+bool CEntryRoute::PassesThrough(const EntryPlace& place) const {
+  const bool on_the_way = std::ranges::any_of(steps_, [&](const Step& step) {
+    return step.folder == place.folder && step.name == place.name;
+  });
+  if (on_the_way) return true;
+  if (!place.entry) return false;
+  if (place.entry == entry_) return true;
+  return place.is_folder && IsHeldBy(*place.entry);
+}
+
+/// Walks up the host's own folders, which a storage card may reach by another way than the
+/// device's.
+bool CEntryRoute::IsHeldBy(FileId folder) const {
+  if (!last_folder_) return false;
+  bool held = false;
+  Attempt([&] {
+    CDescriptor current(Checked(openat(last_folder_.Get(), ".", FOLDER_FLAGS)));
+    for (FileId id = GetStatus(current).id; id != folder;) {
+      CDescriptor parent(Checked(openat(current.Get(), "..", FOLDER_FLAGS)));
+      const FileId parent_id = GetStatus(parent).id;
+      if (parent_id == id) return;  // The host's root.
+      current = std::move(parent);
+      id = parent_id;
+    }
+    held = true;
+  });
+  return held;
+}
+
+}  // namespace harbix::os

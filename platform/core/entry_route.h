@@ -1,0 +1,55 @@
+#pragma once
+
+// Whether two device paths reach the same entry of the host, whatever their spelling and the
+// storage cards on their way. What these find is true when they look; the file system may change
+// afterwards. Any thread.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/descriptor.h"
+#include "platform/core/file_system.h"
+#include "platform/core/text.h"
+
+namespace harbix::os {
+
+/// Where a device path ends on the host: a folder, a name in it, and what has that name.
+struct EntryPlace {
+  FileId folder;
+  std::string name;
+  std::optional<FileId> entry;  ///< A storage card counts as the folder that it leads to.
+  bool is_folder = false;
+};
+
+/// Nothing when the path names nothing, or its folder is missing or cannot be read.
+std::optional<EntryPlace> FindPlace(CStringView path);
+
+/// The identity of the file or folder at a device path, if there is one.
+std::optional<FileId> FindEntryId(CStringView path);
+
+/// The way from the device's root to one entry: each folder on the way with the name looked up in
+/// it, and the entry itself if there is one. Holds a descriptor of the last folder that it reached.
+class CEntryRoute {
+ public:
+  /// A path that names nothing gives a route that nothing passes. Never throws.
+  explicit CEntryRoute(CStringView path);
+
+  /// Whether making, replacing, renaming or removing what is at `place` would change where this
+  /// route leads: it is the entry, a folder that holds it, or a name on the way that is still free.
+  bool PassesThrough(const EntryPlace& place) const;
+
+ private:
+  struct Step {
+    FileId folder;
+    std::string name;
+  };
+
+  bool IsHeldBy(FileId folder) const;
+
+  std::vector<Step> steps_;
+  CDescriptor last_folder_;
+  std::optional<FileId> entry_;
+};
+
+}  // namespace harbix::os
