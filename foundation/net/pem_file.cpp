@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -13,6 +14,9 @@ namespace harbix {
 namespace {
 
 constexpr size_t MAX_PEM_FILE_SIZE = 4 << 20;
+
+/// How every PEM label of a private key ends: "PRIVATE KEY", "RSA PRIVATE KEY", "ENCRYPTED ...".
+constexpr std::string_view PRIVATE_KEY_LABEL_END = "PRIVATE KEY-----";
 
 int PassPhraseCallback(char* buffer, int size, int /*writing*/, void* pass_phrase) {
   const auto& text = *static_cast<const std::string*>(pass_phrase);
@@ -62,6 +66,15 @@ KeyPtr LoadPrivateKey(CStringView path, CStringView pass_phrase) {
   OPENSSL_cleanse(secret.data(), secret.size());
   ERR_clear_error();
   return key;
+}
+
+bool MayHoldPrivateKey(CStringView path) {
+  const BioPtr file = OpenPemFile(path);
+  char* data = nullptr;
+  const long size = file ? BIO_get_mem_data(file.get(), &data) : 0;
+  if (size <= 0) return file == nullptr;
+  return std::string_view(data, static_cast<size_t>(size)).find(PRIVATE_KEY_LABEL_END) !=
+         std::string_view::npos;
 }
 
 }  // namespace harbix

@@ -19,4 +19,8 @@ std::vector<CertificatePtr> LoadCertificates(CStringView path);
 /// Null when there is no key or the pass phrase is wrong. Never asks at the terminal.
 KeyPtr LoadPrivateKey(CStringView path, CStringView pass_phrase);
 
+/// Whether a private key may be in the file, in any of its PEM forms, even one that is damaged or
+/// locked with a pass phrase. Only a file that can be read and has none gives false.
+bool MayHoldPrivateKey(CStringView path);
+
 }  // namespace harbix
