@@ -46,7 +46,7 @@ void CHarbixConnection::HandleMkd(const Request& request) {
   if (!MayChange(request, CanWrite())) return;
   ReplyCode code = ReplyCode::DirectoryExists;
   if (!IsDirectory(request.argument)) {
-    const std::optional<CString> path = MapInsideShare(request.argument);
+    const std::optional<CString> path = MapInsideShare(request.argument, EntryUse::Change);
     if (!path || !CreateFsDirectory(*path)) return Reply(request, ReplyCode::ActionNotTaken);
     code = ReplyCode::PathName;
   }
@@ -55,13 +55,13 @@ void CHarbixConnection::HandleMkd(const Request& request) {
 
 void CHarbixConnection::HandleRmd(const Request& request) {
   if (!MayChange(request, CanDelete())) return;
-  const std::optional<CString> path = MapInsideShare(request.argument);
+  const std::optional<CString> path = MapInsideShare(request.argument, EntryUse::Change);
   Reply(request, Outcome(path && IsDirectory(request.argument) && RemoveFsDirectory(*path)));
 }
 
 void CHarbixConnection::HandleDele(const Request& request) {
   if (!MayChange(request, CanDelete())) return;
-  const std::optional<CString> path = MapExistingFile(request.argument);
+  const std::optional<CString> path = MapExistingFile(request.argument, EntryUse::Change);
   Reply(request, Outcome(path && DeleteFsFile(*path)));
 }
 
@@ -81,7 +81,7 @@ void CHarbixConnection::HandleRnto(const Request& request) {
 
   // An entry stays in its directory, and on this file system "a" and "A" are two of those. The move
   // itself refuses a target that exists.
-  const std::optional<CString> target = MapInsideShare(request.argument);
+  const std::optional<CString> target = MapInsideShare(request.argument, EntryUse::Change);
   const bool moved = !request.argument.empty() && IsValidArgumentPath(request.argument) && target &&
                      GetParent(*source) == GetParent(*target) && MoveFsFile(*source, *target);
   Reply(request, moved ? ReplyCode::FileActionOkay : ReplyCode::NameNotAllowed);
@@ -103,12 +103,13 @@ bool CHarbixConnection::MayChange(const Request& request, bool has_right) {
 std::optional<CString> CHarbixConnection::MapRenameSource(CStringView argument) const {
   const bool exists = !argument.empty() && IsValidArgumentPath(argument) &&
                       (IsFile(argument) || IsDirectory(argument));
-  return exists ? MapInsideShare(argument) : std::nullopt;
+  return exists ? MapInsideShare(argument, EntryUse::Change) : std::nullopt;
 }
 
 /// The device path of the current directory's message file.
 std::optional<CString> CHarbixConnection::GetDirectoryMessage() const {
-  return IsEnabled(setting::SYS_CWD_MSG_STATE) ? MapExistingFile(u".message") : std::nullopt;
+  return IsEnabled(setting::SYS_CWD_MSG_STATE) ? MapExistingFile(u".message", EntryUse::Read)
+                                               : std::nullopt;
 }
 
 }  // namespace harbix

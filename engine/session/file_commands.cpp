@@ -11,10 +11,11 @@ void CHarbixConnection::HandleSize(const Request& request) {
   if (request.argument.empty()) return Reply(request, ReplyCode::BadArguments);
   if (state_.type == Representation::Ascii) {
     // The size is that of the converted text, and only reading all of it can tell.
-    if (!OpenForReading(request.argument)) return Reply(request, ReplyCode::ActionNotTaken);
+    const bool opened = OpenForReading(request.argument, EntryUse::Inspect).has_value();
+    if (!opened) return Reply(request, ReplyCode::ActionNotTaken);
     return BeginSecondStage(Command::Size);
   }
-  const std::optional<CString> path = MapExistingFile(request.argument);
+  const std::optional<CString> path = MapExistingFile(request.argument, EntryUse::Inspect);
   const std::optional<CFileStatusEx> status = path ? CFileEx::GetStatus(*path) : std::nullopt;
   if (!status) return Reply(request, ReplyCode::ActionNotTaken);
   Reply(request, ReplyCode::FileStatus, Format("{}", status->size));
@@ -26,7 +27,7 @@ void CHarbixConnection::HandleSite(const Request& request) {
   if (!EqualsNoCase(GetFirstWord(request.argument), u"md5")) {
     return Reply(request, ReplyCode::SyntaxError);
   }
-  const std::optional<CString> path = OpenForReading(file, Digest::Md5);
+  const std::optional<CString> path = OpenForReading(file, EntryUse::Read, Digest::Md5);
   if (!path) return Reply(request, ReplyCode::ActionNotTaken);
   BeginSecondStage(Command::Site, *path);
 }
@@ -37,7 +38,8 @@ void CHarbixConnection::HandleMdtm(const Request& request) {
   const std::optional<CTime> stamp =
       rest.empty() ? std::nullopt : ParseMdtmTime(GetFirstWord(request.argument));
 
-  const std::optional<CString> path = MapExistingFile(stamp ? rest : request.argument);
+  const std::optional<CString> path =
+      MapExistingFile(stamp ? rest : request.argument, EntryUse::Inspect);
   std::optional<CFileStatusEx> status = path ? CFileEx::GetStatus(*path) : std::nullopt;
   if (status && stamp) {
     if (!CanWrite()) return Reply(request, ReplyCode::NameNotAllowed, u"Permission denied.");
@@ -64,9 +66,10 @@ void CHarbixConnection::SiteMd5Stage() {
 }
 
 /// Opens the file stream in the session's representation, and returns the file's device path.
-std::optional<CString> CHarbixConnection::OpenForReading(CStringView argument, Digest digest) {
+std::optional<CString> CHarbixConnection::OpenForReading(CStringView argument, EntryUse use,
+                                                         Digest digest) {
   const OpenMode mode{.sharing = Sharing::ReadWrite, .text = state_.type == Representation::Ascii};
-  std::optional<CString> path = MapInsideShare(argument);
+  std::optional<CString> path = MapInsideShare(argument, use);
   if (!path || !file_stream_.Open(*path, mode, digest)) return std::nullopt;
   return path;
 }

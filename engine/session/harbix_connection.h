@@ -10,6 +10,7 @@
 #include "engine/streams/file_stream.h"
 #include "engine/streams/list_stream.h"
 #include "engine/streams/msg_stream.h"
+#include "engine/vfs/protected_files.h"
 #include "foundation/net/ftp_connection.h"
 
 namespace harbix {
@@ -206,8 +207,8 @@ class CHarbixConnection : public CFtpConnection {
   CSharePointFinder MakeFinder() const { return CSharePointFinder(user_.get()); }
   bool IsFile(CStringView argument) const;
   bool IsDirectory(CStringView argument) const;
-  std::optional<CString> MapExistingFile(CStringView argument) const;
-  std::optional<CString> MapInsideShare(CStringView argument) const;
+  std::optional<CString> MapExistingFile(CStringView argument, EntryUse use) const;
+  std::optional<CString> MapInsideShare(CStringView argument, EntryUse use) const;
 
   // directory_commands.cpp
   void HandleCwd(const Request& request);
@@ -227,7 +228,8 @@ class CHarbixConnection : public CFtpConnection {
   void HandleMdtm(const Request& request);
   void SizeStage();
   void SiteMd5Stage();
-  std::optional<CString> OpenForReading(CStringView argument, Digest digest = Digest::None);
+  std::optional<CString> OpenForReading(CStringView argument, EntryUse use,
+                                        Digest digest = Digest::None);
 
   // login_commands.cpp
   void HandleUser(const Request& request);

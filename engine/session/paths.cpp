@@ -42,14 +42,19 @@ bool CHarbixConnection::IsDirectory(CStringView argument) const {
   return MakeFinder().IsVirtualDirectory(ResolvePath(argument));
 }
 
-std::optional<CString> CHarbixConnection::MapExistingFile(CStringView argument) const {
-  return IsFile(argument) ? MapInsideShare(argument) : std::nullopt;
+std::optional<CString> CHarbixConnection::MapExistingFile(CStringView argument,
+                                                          EntryUse use) const {
+  return IsFile(argument) ? MapInsideShare(argument, use) : std::nullopt;
 }
 
-/// Nothing for the root and for the share points themselves, which no client may change.
-std::optional<CString> CHarbixConnection::MapInsideShare(CStringView argument) const {
+/// Nothing for the root and for the share points themselves, which no client may change, and
+/// nothing when `use` would touch the server's own files.
+std::optional<CString> CHarbixConnection::MapInsideShare(CStringView argument, EntryUse use) const {
   const CString path = ResolveFilePath(argument);
-  return IsSharePointRoot(path) ? std::nullopt : MakeFinder().MapPath(path);
+  if (IsSharePointRoot(path)) return std::nullopt;
+  std::optional<CString> device_path = MakeFinder().MapPath(path);
+  if (!device_path || !IsUseAllowed(GetSettings(), *device_path, use)) return std::nullopt;
+  return device_path;
 }
 
 }  // namespace harbix

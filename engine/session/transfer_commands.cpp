@@ -37,7 +37,7 @@ void CHarbixConnection::HandleList(const Request& request) {
 
 void CHarbixConnection::HandleRetr(const Request& request) {
   if (request.argument.empty()) return Reply(request, ReplyCode::BadArguments);
-  const std::optional<CString> path = OpenForReading(request.argument);
+  const std::optional<CString> path = OpenForReading(request.argument, EntryUse::Read);
   if (!path) return Reply(request, ReplyCode::ActionNotTaken);
   file_stream_.SetMode(state_.mode);
   BeginSecondStage(Command::Retr, *path, GetRestOffset());
@@ -55,7 +55,7 @@ void CHarbixConnection::HandleStore(const Request& request) {
                       .sharing = Sharing::Read,
                       .creation = Creation::OpenOrCreate,
                       .text = state_.type == Representation::Ascii};
-  const std::optional<CString> path = MapInsideShare(*name);
+  const std::optional<CString> path = MapInsideShare(*name, EntryUse::Change);
   if (!path || !file_stream_.Open(*path, mode)) return Reply(request, ReplyCode::ActionNotTaken);
   // A client behind a translating router may never get its data connection, and tries again.
   if (request.command != Command::Appe && offset == 0) file_stream_.ReplaceContents();
