@@ -8,6 +8,7 @@
 #include "engine/settings/setting_keys.h"
 #include "engine/vfs/share_points.h"
 #include "platform/core/home.h"
+#include "platform/core/native_socket.h"
 #include "tests/support/test_certificate.h"
 
 namespace harbix::test {
@@ -18,6 +19,22 @@ constexpr uint32_t ALL_RIGHTS =
 
 void Require(bool succeeded, const char* step) {
   if (!succeeded) throw std::runtime_error(std::string("the test host could not ") + step);
+}
+
+/// Like `Require`, and says why: what the controller has reported since `first_error`, and what
+/// the host had against the last socket call, which the controller's texts leave out.
+void RequireOf(const CTestController& controller, size_t first_error, bool succeeded,
+               const char* step) {
+  if (succeeded) return;
+  std::string reason;
+  for (size_t index = first_error; index < controller.errors.size(); ++index) {
+    reason += (reason.empty() ? "" : "; ") + ToCodePage(controller.errors[index]);
+  }
+  if (const std::error_code socket_error = os::GetLastSocketError()) {
+    reason += (reason.empty() ? "(" : " (") + socket_error.message() + ")";
+  }
+  throw std::runtime_error(std::string("the test host could not ") + step +
+                           (reason.empty() ? "" : ": " + reason));
 }
 
 class CTestConnection : public CHarbixConnection {
@@ -79,8 +96,12 @@ CTestHost::~CTestHost() {
 }
 
 void CTestHost::Start() {
-  if (!std::exchange(initialised_, true)) Require(controller_->Init(), "initialise");
-  Require(controller_->StartService(), "start the service");
+  const size_t first_error = controller_->errors.size();
+  os::SetLastSocketError({});
+  if (!std::exchange(initialised_, true)) {
+    RequireOf(*controller_, first_error, controller_->Init(), "initialise");
+  }
+  RequireOf(*controller_, first_error, controller_->StartService(), "start the service");
 }
 
 void CTestHost::EnableTls(const std::string& trusted_certificates) {

@@ -52,7 +52,8 @@ class CTestHost {
     return result;
   }
 
-  /// Starts the service, or starts it anew. The first call initialises the controller.
+  /// Starts the service, or starts it anew. The first call initialises the controller. A failure
+  /// throws with what the controller reported and the host's reason.
   void Start();
 
   /// Asks clients for a certificate only if there are `trusted_certificates`.
