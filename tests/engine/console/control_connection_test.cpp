@@ -12,7 +12,9 @@
 namespace harbix::test {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 
@@ -68,6 +70,22 @@ TEST_F(ConsoleLinkTest, FailsToInitialiseWhenItsPortIsTaken) {
       ElementsAre(
           Format("Failed to create remote console listen socket (0.0.0.0:{})", squatter.GetPort()),
           Format("Failed to create local console listen socket (port {})", squatter.GetPort())));
+}
+
+TEST_F(ConsoleLinkTest, AHostThatCannotOpenThePortSaysWhy) {
+  const CPeerListener squatter;
+  const std::string port = std::to_string(squatter.GetPort());
+  host_.Set(setting::SYS_CONSOLE_PORT, FromCodePage(port));
+  std::string failure;
+  try {
+    host_.Start();
+  } catch (const std::runtime_error& error) {
+    failure = error.what();
+  }
+  EXPECT_THAT(
+      failure,
+      AllOf(HasSubstr("Failed to create remote console listen socket (0.0.0.0:" + port + ")"),
+            HasSubstr(std::make_error_code(std::errc::address_in_use).message())));
 }
 
 TEST_F(ConsoleLinkTest, StaysWithinReachOfTheDeviceUnderAnotherBindAddress) {
