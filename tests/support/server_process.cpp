@@ -1,9 +1,7 @@
 #include "tests/support/server_process.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -15,17 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Sockets that allow it may share a port until one of them listens. Empty on failure.
-os::CDescriptor BindShared(uint16_t port) {
-  os::CDescriptor bound(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  const int on = 1;
-  setsockopt(bound.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port)};
-  if (bind(bound.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-    return {};
-  return bound;
-}
-
 }  // namespace
 
 void StoreSettings(const StoredSettings& settings) {
@@ -36,19 +23,6 @@ void StoreSettings(const StoredSettings& settings) {
 
 std::filesystem::path GetServerProgram() {
   return HARBIX_PROGRAM;
-}
-
-CReservedPort::CReservedPort() : holder_(BindShared(0)) {
-  sockaddr_in address{};
-  socklen_t size = sizeof address;
-  if (getsockname(holder_.Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    throw std::runtime_error("no free port");
-  }
-  port_ = ntohs(address.sin_port);
-}
-
-bool CReservedPort::HasListener() const {
-  return !BindShared(port_);
 }
 
 CServerProcess::CServerProcess(const StoredSettings& settings, std::filesystem::path program)

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/descriptor.h"
 #include "tests/support/child_process.h"
+#include "tests/support/reserved_port.h"
 
 namespace harbix::test {
 
@@ -20,21 +20,6 @@ void StoreSettings(const StoredSettings& settings);
 
 /// The path of the built `Harbix`.
 std::filesystem::path GetServerProgram();
-
-/// A free port that the host gives to nobody else while the object lives, unless they name it.
-class CReservedPort {
- public:
-  CReservedPort();
-
-  uint16_t Get() const { return port_; }
-
-  /// Finds out without connecting, so the server counts no client.
-  bool HasListener() const;
-
- private:
-  os::CDescriptor holder_;
-  uint16_t port_ = 0;
-};
 
 /// The built program, serving the running test's home on a free port.
 class CServerProcess {

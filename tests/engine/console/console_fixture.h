@@ -10,6 +10,7 @@
 #include "platform/core/format.h"
 #include "tests/engine/messages/wire.h"
 #include "tests/support/peer.h"
+#include "tests/support/reserved_port.h"
 #include "tests/support/test_host.h"
 
 namespace harbix::test {
@@ -72,6 +73,7 @@ class CConsole : public CPeer {
 };
 
 /// A host that asks for a console port before it initialises its controller. Tests call `Start`.
+/// The port stays reserved for the test, so that no other program on the machine takes it first.
 class ConsoleFixture : public testing::Test {
  protected:
   ConsoleFixture() {
@@ -81,7 +83,8 @@ class ConsoleFixture : public testing::Test {
   }
 
   CTestHost host_;
-  const uint16_t port_ = CPeerListener().GetPort();
+  const CReservedPort reserved_port_;
+  const uint16_t port_ = reserved_port_.Get();
 };
 
 }  // namespace harbix::test
