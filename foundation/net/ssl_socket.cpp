@@ -19,9 +19,15 @@ bool CSslSocket::IsTlsEstablished() const {
 CertificateMatch CSslSocket::ComparePeerCertificate(const CSslSocket& other) const {
   const CEngineLock lock;
   if (!HasSlot()) return CertificateMatch::Undecided;
-  if (!tls_ && !other.tls_) return CertificateMatch::Same;
-  if (!tls_ || !other.tls_) return CertificateMatch::Different;
-  return tls_->ComparePeerCertificate(*other.tls_);
+  const std::optional<PeerIdentity> ours = GetPeerIdentity();
+  const std::optional<PeerIdentity> theirs = other.GetPeerIdentity();
+  if (!ours && !theirs) return CertificateMatch::Same;
+  if (!ours || !theirs) return CertificateMatch::Different;
+  return ComparePeerIdentities(*ours, *theirs);
+}
+
+std::optional<PeerIdentity> CSslSocket::GetPeerIdentity() const {
+  return tls_ ? tls_->GetPeerIdentity() : former_peer_;
 }
 
 bool CSslSocket::IsTlsActive() const {
@@ -35,6 +41,7 @@ void CSslSocket::Reset() {
   shut_down_wanted_ = false;
   peer_notified_ = false;
   clear_input_.clear();
+  former_peer_.reset();
 }
 
 int CSslSocket::DoSend(Bytes data) {

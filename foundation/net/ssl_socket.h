@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/net/secure_socket.h"
@@ -31,7 +32,8 @@ class CSslSocket : public CSecureSocket {
   /// Whether the handshake is over and TLS has not begun to end.
   bool IsTlsEstablished() const;
 
-  /// Whether the peers of the two sockets are the same as far as their certificates can tell.
+  /// Whether the peers of the two sockets are the same as far as their certificates can tell. A
+  /// connection that has ended TLS in order is judged by what its peer showed while TLS lasted.
   CertificateMatch ComparePeerCertificate(const CSslSocket& other) const;
 
  protected:
@@ -79,6 +81,9 @@ class CSslSocket : public CSecureSocket {
   bool CheckTimeLimit(std::chrono::seconds limit);
   void StirRandom() const;
 
+  /// Nothing when the connection has never been through a handshake, or has lost TLS by an error.
+  std::optional<PeerIdentity> GetPeerIdentity() const;
+
   // Moving bytes. Any of these may end TLS or the connection, and leave `tls_` null.
 
   /// Does what the library asked for with `result`. True when it is worth calling again.
@@ -103,7 +108,8 @@ class CSslSocket : public CSecureSocket {
   bool clear_text_refused_ = false;
   bool shut_down_wanted_ = false;
   bool peer_notified_ = false;
-  std::vector<uint8_t> clear_input_;  ///< Arrived in one piece with the end of TLS.
+  std::vector<uint8_t> clear_input_;         ///< Arrived in one piece with the end of TLS.
+  std::optional<PeerIdentity> former_peer_;  ///< Who the peer was, after TLS has ended in order.
 };
 
 }  // namespace harbix

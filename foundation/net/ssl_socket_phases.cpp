@@ -104,6 +104,7 @@ bool CSslSocket::InitSsl(TlsMode mode) {
   receive_wanted_ = send_wanted_ = true;
   peer_notified_ = false;
   clear_input_.clear();
+  former_peer_.reset();
   return true;
 }
 
@@ -122,6 +123,9 @@ void CSslSocket::HandleTlsStart() {
 void CSslSocket::HandleTlsClose() {
   OnTlsClose();
   if (!clear_text_refused_) clear_input_ = tls_->TakeUnreadInput();
+  // A client that clears its control connection keeps its data connections protected, and with
+  // them the certificate that they must show.
+  former_peer_ = tls_->GetPeerIdentity();
   FreeSsl(TlsState::None);
   if (clear_text_refused_) return CSecureSocket::DoShutDown();
 

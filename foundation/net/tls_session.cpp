@@ -14,10 +14,8 @@ namespace {
 /// Two full records, so that a transfer's 32 KiB chunk takes one system call.
 constexpr size_t PAIR_BUFFER_SIZE = 33 * 1024;
 
-using Fingerprint = std::array<uint8_t, EVP_MAX_MD_SIZE>;
-
-std::optional<Fingerprint> GetFingerprint(const X509* certificate) {
-  Fingerprint digest{};
+std::optional<PeerIdentity::Fingerprint> GetFingerprint(const X509* certificate) {
+  PeerIdentity::Fingerprint digest{};
   if (X509_digest(certificate, EVP_sha1(), digest.data(), nullptr) != 1) return std::nullopt;
   return digest;
 }
@@ -133,19 +131,27 @@ std::vector<uint8_t> CTlsSession::TakeUnreadInput() {
   return unread;
 }
 
-CertificateMatch CTlsSession::ComparePeerCertificate(const CTlsSession& other) const {
-  const X509* ours = SSL_get0_peer_certificate(ssl_.get());
-  const X509* theirs = SSL_get0_peer_certificate(other.ssl_.get());
-  if (ours == nullptr || theirs == nullptr) {
-    const int modes = SSL_get_verify_mode(ssl_.get()) | SSL_get_verify_mode(other.ssl_.get());
-    if ((modes & SSL_VERIFY_FAIL_IF_NO_PEER_CERT) != 0) return CertificateMatch::Undecided;
+PeerIdentity CTlsSession::GetPeerIdentity() const {
+  const X509* certificate = SSL_get0_peer_certificate(ssl_.get());
+  return {
+      .certificate_demanded =
+          (SSL_get_verify_mode(ssl_.get()) & SSL_VERIFY_FAIL_IF_NO_PEER_CERT) != 0,
+      .has_certificate = certificate != nullptr,
+      .fingerprint = certificate != nullptr ? GetFingerprint(certificate) : std::nullopt,
+  };
+}
+
+CertificateMatch ComparePeerIdentities(const PeerIdentity& ours, const PeerIdentity& theirs) {
+  if (!ours.has_certificate || !theirs.has_certificate) {
+    if (ours.certificate_demanded || theirs.certificate_demanded)
+      return CertificateMatch::Undecided;
     // Showing no certificate must not be a way round the comparison.
-    return ours == theirs ? CertificateMatch::Same : CertificateMatch::Different;
+    return ours.has_certificate == theirs.has_certificate ? CertificateMatch::Same
+                                                          : CertificateMatch::Different;
   }
-  const auto our_digest = GetFingerprint(ours);
-  const auto their_digest = GetFingerprint(theirs);
-  if (!our_digest || !their_digest) return CertificateMatch::Undecided;
-  return our_digest == their_digest ? CertificateMatch::Same : CertificateMatch::Different;
+  if (!ours.fingerprint || !theirs.fingerprint) return CertificateMatch::Undecided;
+  return ours.fingerprint == theirs.fingerprint ? CertificateMatch::Same
+                                                : CertificateMatch::Different;
 }
 
 TlsResult CTlsSession::Classify(int result) const {

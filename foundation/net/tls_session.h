@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/net/openssl_ptr.h"
@@ -19,6 +21,19 @@ enum class TlsResult {
 };
 
 enum class CertificateMatch { Undecided, Different, Same };
+
+/// What a peer showed of itself in its handshake. It outlives the session, so that a connection
+/// that goes on in clear text can still be compared with the connections of the same client.
+struct PeerIdentity {
+  using Fingerprint = std::array<uint8_t, EVP_MAX_MD_SIZE>;
+
+  bool certificate_demanded = false;  ///< The handshake would have failed without one.
+  bool has_certificate = false;
+  std::optional<Fingerprint> fingerprint;  ///< Missing when the certificate could not be digested.
+};
+
+/// Whether the two peers showed the same certificate, or none.
+CertificateMatch ComparePeerIdentities(const PeerIdentity& ours, const PeerIdentity& theirs);
 
 /// One TLS connection that never touches the network: encrypted bytes go in and out through a pair
 /// of memory buffers. The owner does the locking.
@@ -60,8 +75,8 @@ class CTlsSession {
   /// What came in behind the peer's close notification, and so is not TLS any more.
   std::vector<uint8_t> TakeUnreadInput();
 
-  /// Whether both sessions' peers showed the same certificate, or none.
-  CertificateMatch ComparePeerCertificate(const CTlsSession& other) const;
+  /// What the peer has shown so far: nothing before the handshake is through.
+  PeerIdentity GetPeerIdentity() const;
 
  private:
   CTlsSession(SslPtr ssl, BioPtr network) : ssl_(std::move(ssl)), network_(std::move(network)) {}

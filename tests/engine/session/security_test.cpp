@@ -194,6 +194,23 @@ TEST_F(SecurityTest, TheDataConnectionMustShowTheSameCertificate) {
   }
 }
 
+TEST_F(SecurityTest, AfterCccTheDataConnectionMustStillShowTheSameCertificate) {
+  WriteFile("file", "the secret");
+  host.Set(setting::SSL_VERIFY_CERT, u"true");
+  Client().Secure({.identity = alice});
+  Converse({{"PROT P", 200}, {"CCC", 200}});
+  Control().SendRaw(Control().EndTls() + "NOOP\r\n");
+  EXPECT_EQ(Client().ReadReply().code, 200);
+  EXPECT_EQ(Client().Download("RETR file"), "the secret");
+
+  for (const auto& identity : {std::optional(bob), std::optional<Identity>()}) {
+    Client().SetDataTls(TlsOptions{.identity = identity});
+    CPeer data = Client().Begin("RETR file");
+    EXPECT_EQ(data.ReceiveToEnd(), "");
+    EXPECT_EQ(Client().ReadReply().code, 435);
+  }
+}
+
 TEST_F(SecurityTest, AnIdleSecuredSessionIsClosedAtOnce) {
   Client().Secure();
   Converse({{"NOOP", 200}});
