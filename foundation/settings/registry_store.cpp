@@ -14,8 +14,8 @@ CString GetRegistryPath(CStringView subkey) {
   return CString(APPLICATIONS_KEY).append(subkey);
 }
 
-bool LoadFromRegistry(CStringView subkey, CPropertySet& set) {
-  const auto values = os::ReadRegistryKey(GetRegistryPath(subkey));
+bool LoadFromRegistry(CStringView subkey, CPropertySet& set, CString* problem) {
+  const auto values = os::ReadRegistryKey(GetRegistryPath(subkey), problem);
   if (!values) return false;
 
   bool complete = true;

@@ -3,9 +3,13 @@
 // The device's registry: text values under the machine root, kept in the home's `registry.ini`.
 //
 // Key paths have "\" separators, may start with one, and are compared without regard to case; value
-// names are compared exactly, and the empty name is the key's unnamed value. Every call reads the
-// file anew. A change replaces the file atomically, keeps comments and lines that it does not
-// understand, and on failure returns false and leaves the old file whole.
+// names are compared exactly, and the empty name is the key's unnamed value. Blanks around a name
+// and around its text do not count. Every call reads the file anew. A change replaces the file
+// atomically, keeps comments, and on failure returns false and leaves the old file whole.
+//
+// A missing file is an empty registry. One that exists but cannot be read, or that holds a line
+// which is neither blank, a comment, a heading nor "name=text" below a heading, can be neither
+// read nor changed until its owner mends it.
 
 #include <optional>
 #include <vector>
@@ -25,8 +29,9 @@ using RegistryValues = std::vector<RegistryValue>;
 
 namespace os {
 
-/// The key's values in the file's order. Nothing when neither it nor a key below it exists.
-std::optional<RegistryValues> ReadRegistryKey(CStringView key);
+/// The key's values in the file's order. Nothing when neither it nor a key below it exists, and
+/// nothing when the registry cannot be read; `problem` then says why, in words for its owner.
+std::optional<RegistryValues> ReadRegistryKey(CStringView key, CString* problem = nullptr);
 
 /// Creates the key if need be and sets the given values. Its other values stay.
 bool WriteRegistryKey(CStringView key, const RegistryValues& values);

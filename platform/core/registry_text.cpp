@@ -12,9 +12,12 @@ constexpr CStringView UNNAMED_VALUE = u"@";
 constexpr CStringView BLANKS = u" \t";
 
 /// The characters that are written as "%" and two hexadecimal digits. Those of a name would turn
-/// its line into a comment, a heading or the unnamed value.
+/// its line into a comment, a heading or the unnamed value. Blanks are escaped only at either end,
+/// where reading trims them away, but their escapes mean a blank anywhere.
 constexpr CStringView ESCAPED_IN_TEXTS = u"%=\n\r";
 constexpr CStringView ESCAPED_IN_NAMES = u"%=\n\r;#[@";
+constexpr CStringView UNESCAPED_IN_TEXTS = u"%=\n\r \t";
+constexpr CStringView UNESCAPED_IN_NAMES = u"%=\n\r;#[@ \t";
 constexpr size_t ESCAPE_LENGTH = 3;
 
 CString GetEscape(char16_t c) {
@@ -22,9 +25,15 @@ CString GetEscape(char16_t c) {
 }
 
 CString Escape(CStringView text, CStringView escaped) {
+  const size_t first = text.find_first_not_of(BLANKS);
+  const size_t last = text.find_last_not_of(BLANKS);
   CString result;
-  for (const char16_t c : text) {
-    result += escaped.find(c) == CStringView::npos ? CString(1, c) : GetEscape(c);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool at_an_end = i < first || i > last;  // Also when the text is all blanks.
+    const bool escape =
+        escaped.find(c) != CStringView::npos || (at_an_end && BLANKS.find(c) != CStringView::npos);
+    result += escape ? GetEscape(c) : CString(1, c);
   }
   return result;
 }
@@ -64,18 +73,24 @@ bool IsBelow(const CString& key, const CString& parent) {
 std::optional<CString> ParseHeading(CStringView line) {
   line = Trim(line, BLANKS);
   if (!line.starts_with(u'[') || !line.ends_with(u']')) return std::nullopt;
-  return ToComparable(Unescape(line.substr(1, line.size() - 2), ESCAPED_IN_TEXTS));
+  return ToComparable(Unescape(line.substr(1, line.size() - 2), UNESCAPED_IN_TEXTS));
 }
 
-std::optional<RegistryValue> ParseValue(CStringView line) {
-  const size_t equals = line.find(u'=');
-  if (equals == 0 || equals == CStringView::npos) return std::nullopt;
-  const char16_t first = Trim(line, BLANKS).front();
-  if (first == u';' || first == u'#' || first == u'[') return std::nullopt;
+bool IsBlankOrComment(CStringView line) {
+  line = Trim(line, BLANKS);
+  return line.empty() || line.starts_with(u';') || line.starts_with(u'#');
+}
 
-  const CStringView name = line.substr(0, equals);
-  return RegistryValue{name == UNNAMED_VALUE ? CString() : Unescape(name, ESCAPED_IN_NAMES),
-                       Unescape(line.substr(equals + 1), ESCAPED_IN_TEXTS)};
+/// Blanks around the name and around the text do not count, as people write "Name = text".
+std::optional<RegistryValue> ParseValue(CStringView line) {
+  if (IsBlankOrComment(line) || Trim(line, BLANKS).starts_with(u'[')) return std::nullopt;
+  const size_t equals = line.find(u'=');
+  if (equals == CStringView::npos) return std::nullopt;
+  const CStringView name = Trim(line.substr(0, equals), BLANKS);
+  if (name.empty()) return std::nullopt;
+
+  return RegistryValue{name == UNNAMED_VALUE ? CString() : Unescape(name, UNESCAPED_IN_NAMES),
+                       Unescape(Trim(line.substr(equals + 1), BLANKS), UNESCAPED_IN_TEXTS)};
 }
 
 CString FormatValue(const RegistryValue& value) {
@@ -108,6 +123,7 @@ CRegistryText::CRegistryText(std::string_view contents) {
     } else if (const auto value = ParseValue(text); value && key) {
       lines_.push_back({text, Kind::Value, *key, *value});
     } else {
+      if (!damaged_line_ && !IsBlankOrComment(text)) damaged_line_ = lines_.size() + 1;
       lines_.push_back({text});
     }
   }

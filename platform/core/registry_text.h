@@ -11,12 +11,17 @@
 namespace harbix::os {
 
 /// The text of `registry.ini`, for the platform's own use. A change touches only the lines that it
-/// is about; comments and damaged lines stay as they are and have no meaning.
+/// is about; comments stay as they are. Whoever reads or changes the file asks for a damaged line
+/// first: with one, what the other lines mean is no longer certain.
 class CRegistryText {
  public:
   explicit CRegistryText(std::string_view contents);
 
   std::string GetContents() const;
+
+  /// The number, from 1, of the first line that is neither blank, a comment, a heading nor
+  /// "name=text" below a heading. Nothing when every line is one of those.
+  std::optional<size_t> GetDamagedLine() const { return damaged_line_; }
 
   /// Nothing when neither the key nor one below it exists. A value given twice has its last text.
   std::optional<RegistryValues> Read(CStringView key) const;
@@ -42,6 +47,7 @@ class CRegistryText {
   size_t FindEndOf(CStringView key);
 
   std::vector<Line> lines_;
+  std::optional<size_t> damaged_line_;
 };
 
 }  // namespace harbix::os

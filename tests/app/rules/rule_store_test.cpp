@@ -65,6 +65,24 @@ TEST_F(RuleStoreTest, AMissingRuleLetsNobodyIn) {
   EXPECT_FALSE(IsAddressAllowed(u"12.1.2.3"));
 }
 
+TEST_F(RuleStoreTest, RulesThatCannotBeReadLetNobodyIn) {
+  ASSERT_TRUE(os::WriteRegistryKey(RULES_KEY, ten_net));
+  const std::string whole = ReadHostFile(RegistryFile());
+  for (const bool accept : {true, false}) {
+    WriteHostFile(RegistryFile(), whole + "damaged\n");
+    Reload(accept, 1);
+    EXPECT_FALSE(IsAddressAllowed(u"10.1.2.3")) << accept;
+    EXPECT_FALSE(IsAddressAllowed(u"11.1.2.3")) << accept;
+    EXPECT_FALSE(SaveIpRules({}));
+
+    BreakRegistry();
+    Reload(accept, 1);
+    EXPECT_FALSE(IsAddressAllowed(u"10.1.2.3")) << accept;
+    EXPECT_FALSE(IsAddressAllowed(u"11.1.2.3")) << accept;
+    std::filesystem::remove(RegistryFile());
+  }
+}
+
 TEST_F(RuleStoreTest, TheOldRulesStayWhenTheCountCannotBeSaved) {
   ASSERT_TRUE(SaveIpRules({{u"10.0.0.0", u"255.0.0.0"}}));
 

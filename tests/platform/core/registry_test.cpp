@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "platform/core/format.h"
 #include "platform/core/home.h"
@@ -24,23 +24,52 @@ TEST(RegistryTest, ReadsWhatAPersonWrote) {
                 "\xEF\xBB\xBF[Apps\\One] \r\n"
                 "Port=21\r\n"
                 "  # Port=22\n"
-                "damaged\n"
-                "[damaged=too\n"
-                "=nameless\n"
-                "Folder= \\100% a=b%41%0a\\ \n"
+                "\t; Port=23\n"
+                " \n"
+                "Folder = \\100% a=b%41%0a\\ \n"
+                "\tBlanks\t=\t%20 kept%09 \n"
                 "[Apps\\Two]\n"
                 "Port=23\n"
-                "[apps\\ONE]\n"
-                "port=24\n"
+                "  [apps\\ONE]\t\n"
+                "port =24\n"
                 "Port=25\n"
+                "Empty =  \n"
                 "@=unnamed");
-  EXPECT_EQ(os::ReadRegistryKey(u"\\APPS\\one"),
-            (RegistryValues{{u"Port", u"25"},
-                            {u"Folder", u" \\100% a=b%41\n\\ "},
-                            {u"port", u"24"},
-                            {u"", u"unnamed"}}));
+  EXPECT_EQ(os::ReadRegistryKey(u"\\APPS\\one"), (RegistryValues{{u"Port", u"25"},
+                                                                 {u"Folder", u"\\100% a=b%41\n\\"},
+                                                                 {u"Blanks", u"  kept\t"},
+                                                                 {u"port", u"24"},
+                                                                 {u"Empty", u""},
+                                                                 {u"", u"unnamed"}}));
   EXPECT_EQ(os::ReadRegistryKey(u"Apps"), RegistryValues{});
   EXPECT_EQ(os::ReadRegistryKey(u"App"), std::nullopt);
+}
+
+TEST(RegistryTest, ALineThatMeansNothingKeepsTheWholeFileFromBeingReadOrChanged) {
+  using namespace std::string_literals;
+  const struct {
+    std::string contents;
+    size_t line;
+  } cases[] = {
+      {"[A]\nx=1\n\n; fine\ndamaged\n", 5},
+      {"[A]\nx=1\n[B\ny=2\n", 3},
+      {"x=1\n[A]\n", 1},
+      {"[A]\n = nameless\n", 2},
+      {"\xEF\xBB\xBF\r\n[A]\r\n\x93\x07\xFF\x00\x1B\xC4q\x8E\r\n"s, 3},
+  };
+  for (const auto& [contents, line] : cases) {
+    WriteHostFile(RegistryFile(), contents);
+    CString problem;
+    EXPECT_EQ(os::ReadRegistryKey(u"A", &problem), std::nullopt) << contents;
+    EXPECT_EQ(ToCodePage(problem), "Cannot understand " + RegistryFile().string() + ", line " +
+                                       std::to_string(line) +
+                                       ": it is neither blank, a comment, a [heading] nor "
+                                       "name=value below a heading")
+        << contents;
+    EXPECT_FALSE(os::WriteRegistryKey(u"A", {{u"x", u"2"}}));
+    EXPECT_FALSE(os::DeleteRegistryKey(u"A"));
+    EXPECT_EQ(ReadHostFile(RegistryFile()), contents);
+  }
 }
 
 TEST(RegistryTest, AnyNameAndTextComeBack) {
@@ -52,21 +81,29 @@ TEST(RegistryTest, AnyNameAndTextComeBack) {
   ASSERT_TRUE(os::WriteRegistryKey(u"Odd]\n%25", values));
   EXPECT_EQ(os::ReadRegistryKey(u"Odd]\n%25"), values);
   EXPECT_EQ(fs::status(RegistryFile()).permissions(), OWNER_ONLY);
+
+  // Blanks are escaped where reading would trim them, and only there.
+  const RegistryValues blanks{{u"\tname ", u" a  b\t"}, {u"all", u" \t "}, {u"none", u"%20"}};
+  ASSERT_TRUE(os::WriteRegistryKey(u"Blanks", blanks));
+  EXPECT_EQ(os::ReadRegistryKey(u"Blanks"), blanks);
+  EXPECT_THAT(ReadHostFile(RegistryFile()),
+              testing::HasSubstr("[Blanks]\n%09name%20=%20a  b%09\nall=%20%09%20\nnone=%2520\n"));
 }
 
 TEST(RegistryTest, AChangeTouchesOnlyItsOwnLines) {
-  WriteHostFile(RegistryFile(), "; top\n[A]\nx=1\njunk\xFF\ny=2\n\n; next\n[A\\B]\nz=3\n[AB]\nk=4");
+  WriteHostFile(RegistryFile(),
+                "; top\n[A]\nx = 1\n # junk\xFF\ny=2\n\n; next\n[A\\B]\nz=3\n[AB]\nk=4");
   ASSERT_TRUE(os::WriteRegistryKey(u"\\a", {{u"new", u"5"}, {u"x", u"6"}}));
   EXPECT_EQ(ReadHostFile(RegistryFile()),
-            "; top\n[A]\nx=6\njunk\xFF\ny=2\nnew=5\n\n; next\n[A\\B]\nz=3\n[AB]\nk=4\n");
+            "; top\n[A]\nx=6\n # junk\xFF\ny=2\nnew=5\n\n; next\n[A\\B]\nz=3\n[AB]\nk=4\n");
 
   ASSERT_TRUE(os::ReplaceRegistryKey(u"A", {{u"only", u"7"}}));
-  EXPECT_EQ(ReadHostFile(RegistryFile()), "; top\n[A]\nonly=7\njunk\xFF\n\n; next\n[AB]\nk=4\n");
+  EXPECT_EQ(ReadHostFile(RegistryFile()), "; top\n[A]\nonly=7\n # junk\xFF\n\n; next\n[AB]\nk=4\n");
 
   ASSERT_TRUE(os::DeleteRegistryKey(u"A"));
   ASSERT_TRUE(os::DeleteRegistryKey(u"Missing"));
   ASSERT_TRUE(os::WriteRegistryKey(u"\\Empty", {}));
-  EXPECT_EQ(ReadHostFile(RegistryFile()), "; top\njunk\xFF\n\n; next\n[AB]\nk=4\n\n[Empty]\n");
+  EXPECT_EQ(ReadHostFile(RegistryFile()), "; top\n # junk\xFF\n\n; next\n[AB]\nk=4\n\n[Empty]\n");
 }
 
 TEST(RegistryTest, AFailedSaveLeavesTheOldFileWhole) {
@@ -87,6 +124,14 @@ TEST(RegistryTest, AFileThatCannotBeReadIsNotWrittenOver) {
   EXPECT_EQ(os::ReadRegistryKey(u"A"), std::nullopt);
   EXPECT_FALSE(os::WriteRegistryKey(u"A", {}));
   EXPECT_TRUE(fs::is_fifo(RegistryFile()));
+
+  fs::remove(RegistryFile());
+  fs::create_directory(RegistryFile());
+  CString problem;
+  EXPECT_EQ(os::ReadRegistryKey(u"A", &problem), std::nullopt);
+  EXPECT_EQ(ToCodePage(problem), "Cannot read " + RegistryFile().string() + ": Is a directory");
+  EXPECT_FALSE(os::WriteRegistryKey(u"A", {}));
+  EXPECT_TRUE(fs::is_directory(RegistryFile()));
 }
 
 TEST(RegistryTest, WritersAtTheSameTimeLoseNothing) {
