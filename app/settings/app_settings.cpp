@@ -58,16 +58,24 @@ CAppSettings::~CAppSettings() {
   current_settings = previous_;
 }
 
-bool CAppSettings::Load() {
+bool CAppSettings::Load(CString* problem) {
   WriteDefaultSettings(store_);
   WriteApplicationDefaults(store_);
 
   const std::optional<CString> library = os::LocateCoreLibrary();
-  if (!library) return false;
+  if (!library) {
+    if (problem != nullptr) *problem = u"Cannot locate the system's core library";
+    return false;
+  }
   const CString library_folder = library->substr(0, library->rfind(PATH_SEPARATOR) + 1);
   store_.SetString(setting::PASSWORD_FILE, library_folder + CString(USER_FILE_NAME));
 
-  LoadFromRegistry(SETTINGS_SUBKEY, store_);  // A new device has no key yet.
+  // A new device has no key yet, which leaves the defaults.
+  CString unreadable;
+  if (!LoadFromRegistry(SETTINGS_SUBKEY, store_, &unreadable) && !unreadable.empty()) {
+    if (problem != nullptr) *problem = unreadable;
+    return false;
+  }
   store_.SetString(setting::NET_PORT_STATE, TRUE_TEXT);
   return true;
 }

@@ -24,8 +24,10 @@ class CAppSettings {
   ~CAppSettings();
 
   /// Lays the engine's defaults, the application's defaults and the registry over each other.
-  /// False only when the device has no core library, beside which the user file belongs.
-  bool Load();
+  /// False when the device has no core library, beside which the user file belongs, or when the
+  /// registry exists but cannot be read or understood, since the defaults let anybody in. `problem`
+  /// then says why.
+  bool Load(CString* problem = nullptr);
 
   CPropertySet& GetStore() { return store_; }
 

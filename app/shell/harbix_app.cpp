@@ -8,6 +8,7 @@
 #include "app/res/program_icons.h"
 #include "app/rules/rule_store.h"
 #include "app/shell/about_dialog.h"
+#include "engine/settings/setting_readers.h"
 #include "engine/vfs/share_points.h"
 #include "platform/core/format.h"
 #include "platform/core/home.h"
@@ -53,7 +54,7 @@ bool CHarbixApp::InitInstance() {
     if (HasDisplay()) ShowMessage(FAILURE);  // Off screen, nobody could close the box.
     return Fail(FAILURE);
   }
-  if (!LoadSettings()) return Fail(u"Cannot locate the system's core library");
+  if (CString problem; !LoadSettings(problem)) return Fail(problem);
   users_.LoadUsers();  // A new device has no user file.
 
   // Looking our address up may take a while, so it comes before the port opens.
@@ -74,13 +75,19 @@ void CHarbixApp::OnAppExit() {
   CApplication::OnAppExit();
 }
 
-bool CHarbixApp::LoadSettings() {
-  if (!settings_.Load()) return false;
+bool CHarbixApp::LoadSettings(CString& problem) {
+  if (!settings_.Load(&problem)) return false;
   ReloadAccess();
   CSocketEngine::SetPortRange(PASSIVE_PORT_LOW, PASSIVE_PORT_HIGH);
   CSocketEngine::SetUsePortRange(true);
   if (GetBoolSetting(setting::SSL_STATE) && !CreateTlsContext()) {
     PrintDiagnostic(u"TLS is unavailable: check the certificate, the key and its pass phrase");
+  }
+  if (const std::optional<CString> address = GetUnusableFixedAddress(GetSettingsStore())) {
+    PrintDiagnostic(
+        Format("{} is \"{}\", which is not a dotted IPv4 address: passive mode "
+               "announces the address that each client connected to instead",
+               setting::NET_FIX_IP_ADDRESS, *address));
   }
   return true;
 }

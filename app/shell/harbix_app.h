@@ -30,7 +30,8 @@ class CHarbixApp : public CApplication {
   CMainFrame& GetMainFrame() { return frame_; }
 
  private:
-  bool LoadSettings();
+  /// False, with `problem` saying why, when the server must not start.
+  bool LoadSettings(CString& problem);
   void ConnectCommands();
 
   // The menu's commands, and when each is offered.

@@ -1,6 +1,8 @@
 #include "app/shell/my_ftp_controller.h"
 
 #include "app/shell/my_ftp_connection.h"
+#include "engine/settings/setting_keys.h"
+#include "engine/settings/setting_readers.h"
 #include "platform/core/format.h"
 #include "platform/core/native_socket.h"
 
@@ -24,7 +26,9 @@ bool CMyFtpController::StartService() {
   if (CHarbixController::StartService()) return true;
 
   // The engine names the port that it could not open, but not what the host had against it.
-  if (!IsRunning()) last_error_ += Format(": {}", os::GetLastSocketError().message());
+  const bool port_refused =
+      !IsRunning() && IsSettingTrue(GetSettings(), setting::NET_TCP_PORT_STATE) && GetFtpPort();
+  if (port_refused) last_error_ += Format(": {}", os::GetLastSocketError().message());
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/controller/harbix_controller.h"
 
+#include <limits>
 #include <utility>
 
 #include "engine/access/address_filter.h"
@@ -9,6 +10,7 @@
 #include "engine/settings/setting_readers.h"
 #include "engine/throttle/throttle_socket_engine.h"
 #include "engine/vfs/share_points.h"
+#include "foundation/util/numbers.h"
 #include "platform/core/exception.h"
 #include "platform/core/format.h"
 #include "platform/core/host_names.h"
@@ -78,8 +80,12 @@ bool CHarbixController::IsRunning() const {
   return GetListenSocket() != nullptr && GetListenSocket()->IsOpen();
 }
 
-uint16_t CHarbixController::GetFtpPort() const {
-  return static_cast<uint16_t>(GetSettings().GetLong(setting::NET_TCP_PORT).value_or(0));
+std::optional<uint16_t> CHarbixController::GetFtpPort() const {
+  const std::optional<CString> text = GetSettings().GetString(setting::NET_TCP_PORT);
+  if (!text) return 0;
+  const std::optional<int64_t> port = ParseDecimal64(*text);
+  if (!port || *port > std::numeric_limits<uint16_t>::max()) return std::nullopt;
+  return static_cast<uint16_t>(*port);
 }
 
 std::optional<SocketAddress> CHarbixController::GetListenAddress() const {
@@ -158,19 +164,31 @@ bool CHarbixController::OpenFtpPort() {
   listener.Close();
   if (!IsSettingTrue(GetSettings(), setting::NET_TCP_PORT_STATE)) return true;
 
-  const uint16_t port = GetFtpPort();
-  if (listener.CreateEx(port, GetBindAddress(), PeerCertificateMode::FromContext) &&
+  // Cut to 16 bits, a mistyped port would open the service on a port that nobody asked for.
+  const std::optional<uint16_t> port = GetFtpPort();
+  if (!port) {
+    ReportError(Format("{} is \"{}\", which is not a whole number from 0 to 65535",
+                       setting::NET_TCP_PORT,
+                       GetSettings().GetString(setting::NET_TCP_PORT).value_or(CString())));
+    return false;
+  }
+  if (listener.CreateEx(*port, GetBindAddress(), PeerCertificateMode::FromContext) &&
       listener.Listen(BACKLOG)) {
     return true;
   }
-  ReportError(Format("Failed to create FTP service listen socket (port {})", port));
+  ReportError(Format("Failed to create FTP service listen socket (port {})", *port));
   return false;
 }
 
 bool CHarbixController::BuildPool() {
   DeleteConnections();
   const int32_t count = GetSettings().GetLong(setting::NET_MAX_CONNECTION).value_or(0);
-  if (count < 0) throw CMemoryException();
+  if (count < 0) {
+    ReportError(Format("{} is \"{}\": a number of sessions cannot be negative",
+                       setting::NET_MAX_CONNECTION,
+                       GetSettings().GetString(setting::NET_MAX_CONNECTION).value_or(CString())));
+    return false;
+  }
   pool_.Reserve(count);
 
   for (int32_t index = 0; index < count; ++index) {

@@ -51,8 +51,11 @@ class CHarbixController : public CFtpControlConnection, public CSessionOwner {
   using CFtpControlConnection::GetSettings;
   const CPropertySet& GetSettings() const override { return CFtpControlConnection::GetSettings(); }
 
-  /// The configured port, and where the service really listens while it runs.
-  uint16_t GetFtpPort() const;
+  /// The configured port, 0 when there is none; 0 lets the engine pick one. Nothing when the
+  /// setting holds anything but a whole number from 0 to 65535.
+  std::optional<uint16_t> GetFtpPort() const;
+
+  /// Where the service really listens while it runs.
   std::optional<SocketAddress> GetListenAddress() const;
 
   /// The first address that the device's own name resolves to. Blocks for the look-up.

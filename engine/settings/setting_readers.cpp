@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/settings/setting_keys.h"
+#include "foundation/util/ipv4.h"
 
 namespace harbix {
 namespace {
@@ -34,6 +35,15 @@ std::optional<CString> GetWelcomeFile(const CPropertySet& settings) {
 }
 
 std::optional<CString> GetFixedAddress(const CPropertySet& settings) {
+  auto text = GetUnlessEmpty(settings, setting::NET_FIX_IP_ADDRESS);
+  if (text && !ParseIPv4(*text)) return std::nullopt;
+  return text;
+}
+
+std::optional<CString> GetUnusableFixedAddress(const CPropertySet& settings) {
+  if (!IsSettingTrue(settings, setting::NET_FIX_IP_STATE) || GetFixedAddress(settings)) {
+    return std::nullopt;
+  }
   return GetUnlessEmpty(settings, setting::NET_FIX_IP_ADDRESS);
 }
 

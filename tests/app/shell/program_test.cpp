@@ -1,6 +1,10 @@
 // The built program and the script that runs it, seen from outside.
 
+#include <unistd.h>
+
 #include <atomic>
+#include <functional>
+#include <memory>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -61,6 +65,94 @@ TEST(ProgramTest, SaysInOneLineWhyItCannotStart) {
     EXPECT_THAT(second.GetErrors(), testing::MatchesRegex("Harbix: [^\n]*\n"));
     EXPECT_THAT(second.GetErrors(), HasSubstr(reason));
   }
+}
+
+constexpr std::string_view SETTINGS_HEADING = "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n";
+
+fs::path RegistryFile() {
+  return os::GetHomeDirectory() / "registry.ini";
+}
+
+/// Starts the program and waits until it listens on `port` or ends.
+std::unique_ptr<CChildProcess> StartProgram(const CReservedPort& port) {
+  auto program = std::make_unique<CChildProcess>(std::vector<std::string>{GetServerProgram()});
+  WaitUntil([&] { return port.HasListener() || !program->IsRunning(); });
+  return program;
+}
+
+TEST(ProgramTest, ReadsSettingsWithBlanksAroundTheEqualsSign) {
+  const CReservedPort port;
+  WriteHostFile(RegistryFile(), std::string(SETTINGS_HEADING) + "  SysAnonState = false\n" +
+                                    "\tNetTcpPort\t=  " + std::to_string(port.Get()) + " \r\n");
+  StoreSettings({{"SysName", "  Dock  "}});  // Saved as a person would not write it.
+  const auto program = StartProgram(port);
+
+  CFtpClient client(port.Get());
+  EXPECT_THAT(client.GetGreeting().text, testing::StartsWith("220   Dock   "));
+  EXPECT_EQ(client.Ask("USER anonymous").code, 500);
+  EXPECT_EQ(program->GetErrors(), "");
+}
+
+TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
+  const CReservedPort port;
+  const std::string file = RegistryFile().string();
+  const std::string port_line = "NetTcpPort=" + std::to_string(port.Get()) + "\n";
+  const auto settings = [&](const std::string& lines) {
+    return [&port_line, lines] {
+      WriteHostFile(RegistryFile(), std::string(SETTINGS_HEADING) + port_line + lines);
+    };
+  };
+  const auto damaged_line = [&file](int line) {
+    return "Cannot understand " + file + ", line " + std::to_string(line) +
+           ": it is neither blank, a comment, a [heading] nor name=value below a heading";
+  };
+  const auto no_port = [](const std::string& text) {
+    return "NetTcpPort is \"" + text + "\", which is not a whole number from 0 to 65535";
+  };
+  const std::string negative_pool =
+      "NetMaxConnection is \"-1\": a number of sessions cannot be negative";
+  std::vector<std::pair<std::function<void()>, std::string>> cases = {
+      {[] { fs::create_directories(RegistryFile()); }, "Cannot read " + file + ": Is a directory"},
+      {settings("damaged\n"), damaged_line(3)},
+      {settings("[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules\nIp0000=10.0.0.0\n"),
+       damaged_line(3)},
+      {settings("\x93\x07\xFF\x1B\xC4q\x8E\n" + RandomBytes(4096)), damaged_line(3)},
+      {settings("NetTcpPort=abc\n"), no_port("abc")},
+      {settings("NetTcpPort=99999\n"), no_port("99999")},
+      {settings("NetTcpPort=-1\n"), no_port("-1")},
+      {settings("NetMaxConnection=-1\n"), negative_pool},
+  };
+  if (geteuid() != 0) {  // The owner's read bit does not bind root.
+    cases.emplace_back(
+        [&] {
+          settings("")();
+          fs::permissions(RegistryFile(), fs::perms::none);
+        },
+        "Cannot read " + file + ": Permission denied");
+  }
+
+  for (const auto& [prepare, reason] : cases) {
+    fs::remove_all(RegistryFile());
+    prepare();
+    const auto program = StartProgram(port);
+    // The pool is built once the port is open, and the failed start closes the port again.
+    if (reason != negative_pool) {
+      EXPECT_FALSE(port.HasListener()) << reason;
+    }
+    EXPECT_EQ(program->Wait(), 1) << reason;
+    EXPECT_EQ(program->GetErrors(), "Harbix: " + reason + "\n");
+  }
+}
+
+TEST(ProgramTest, AnnouncesItsOwnAddressInPlaceOfAFixedOneThatIsNoAddressAndSaysSo) {
+  CServerProcess server(
+      StoredSettings{{"NetFixIPState", "true"}, {"NetFixIPAddress", "not.an.ip"}});
+  CFtpClient client(server.GetPort());
+  client.LogIn();
+  EXPECT_THAT(client.Ask("PASV").text, HasSubstr("(127,0,0,1,"));
+  EXPECT_EQ(server.GetProcess().GetErrors(),
+            "Harbix: NetFixIPAddress is \"not.an.ip\", which is not a dotted IPv4 address: passive "
+            "mode announces the address that each client connected to instead\n");
 }
 
 TEST(ProgramTest, ServesWithoutTlsWhenTheCertificateIsMissingAndSaysSo) {

@@ -74,6 +74,24 @@ TEST_F(ControllerTest, SaysWhenItsPortIsTaken) {
   EXPECT_FALSE(Controller().IsOffline());
 }
 
+TEST_F(ControllerTest, OpensNoPortForASettingThatIsNoPort) {
+  ASSERT_TRUE(Controller().Init());
+  for (const CStringView port : {u"abc", u"99999", u"65536", u"-1", u" 21", u"21x", u""}) {
+    host_.Set(setting::NET_TCP_PORT, port);
+    ASSERT_FALSE(Controller().StartService()) << ToCodePage(port);
+    EXPECT_FALSE(Controller().IsRunning());
+    EXPECT_TRUE(Controller().GetSessions().empty());
+    EXPECT_EQ(Controller().errors.back(),
+              Format("NetTcpPort is \"{}\", which is not a whole number from 0 to 65535", port));
+  }
+
+  host_.Set(setting::NET_TCP_PORT, u"0");  // The engine picks one.
+  EXPECT_TRUE(Controller().StartService());
+  const std::optional<SocketAddress> address = Controller().GetListenAddress();
+  ASSERT_TRUE(address);
+  EXPECT_NE(address->port, 0);
+}
+
 TEST_F(ControllerTest, KeepsNoPartOfAPoolThatItCannotBuild) {
   class CShortOfSessions : public CTestController {
    public:
@@ -91,8 +109,9 @@ TEST_F(ControllerTest, KeepsNoPartOfAPoolThatItCannotBuild) {
     EXPECT_FALSE(Controller().StartService());
     EXPECT_TRUE(Controller().GetSessions().empty());
   }
-  EXPECT_THAT(Controller().errors, ElementsAre(u"Memory exception in controller startup",
-                                               u"Failed to create connection object (index 2)"));
+  EXPECT_THAT(Controller().errors,
+              ElementsAre(u"NetMaxConnection is \"-1\": a number of sessions cannot be negative",
+                          u"Failed to create connection object (index 2)"));
   EXPECT_EQ(CFtpClient(host_.GetPort()).GetGreeting().code, 421);
 }
 

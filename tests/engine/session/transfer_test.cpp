@@ -243,6 +243,10 @@ TEST_F(TransferTest, NegotiatesTheDataConnection) {
   host.Set(setting::NET_FIX_IP_STATE, u"true");
   host.Set(setting::NET_FIX_IP_ADDRESS, u"127.1.2.3");
   EXPECT_THAT(Ask("PASV"), testing::HasSubstr("(127,1,2,3,"));
+  for (const CStringView no_address : {u"not.an.ip", u"127.1.2.256", u"127.1.2", u""}) {
+    host.Set(setting::NET_FIX_IP_ADDRESS, no_address);
+    EXPECT_THAT(Ask("PASV"), testing::HasSubstr("(127,0,0,1,"));
+  }
 
   Converse({{"EPSV 2", 522},
             {"EPSV 12", 501},
