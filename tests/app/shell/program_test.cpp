@@ -228,6 +228,62 @@ TEST(RunScriptTest, GivesANewHomeAnOrdinaryUsersPortAndWarnsOfTheAnonymousRights
             RegistryValues({{u"NetTcpPort", u"2121"}}));
 }
 
+TEST(RunScriptTest, ReadsTheRegistryAsTheProgramDoes) {
+  WriteHostFile(RegistryFile(),
+                "\xEF\xBB\xBF ; written by hand\r\n"
+                "  [\\software\\apps\\kvo\\tarvel ftp\\settings]\t\r\n"
+                "\tNetTcpPort = 2122 \r\n"
+                " SysAnonState\t= false\n"
+                "SysRootFolder = \\Card%20Two\\%20\n"
+                "[Other]\n"
+                "NetTcpPort=2123\n");
+  CChildProcess script({PrepareRunScript("/bin/true")});
+  EXPECT_EQ(script.Wait(), 0) << script.GetErrors();
+  EXPECT_THAT(script.GetOutput(), HasSubstr("ftp://localhost:2122/pub/"));
+  EXPECT_THAT(script.GetOutput(), HasSubstr(DevicePath("Card Two").string() + "/ \n"));
+  EXPECT_THAT(script.GetOutput(), HasSubstr("only the users added"));
+}
+
+TEST(RunScriptTest, PrintsNoAddressThatTheProgramWillNotServe) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"NetTcpPort=0",
+       "Address:    ftp://localhost/pub/ on a free port from 1500 to 1999 that the program picks"},
+      {"NetTcpPort=0002121", "Address:    ftp://localhost:2121/pub/ "},
+      {"NetTcpPort=2121\nNetTcpPortState=no", "Address:    none: NetTcpPortState is not true"},
+  };
+  for (const auto& [lines, address] : cases) {
+    WriteHostFile(RegistryFile(), std::string(SETTINGS_HEADING) + lines + "\n");
+    CChildProcess script({PrepareRunScript("/bin/true")});
+    EXPECT_EQ(script.Wait(), 0) << script.GetErrors();
+    EXPECT_THAT(script.GetOutput(), HasSubstr(address));
+    fs::remove_all(ScratchPath("tree"));
+  }
+
+  // The program itself says why it does not start on these.
+  const std::string damaged[] = {
+      std::string(SETTINGS_HEADING) + "NetTcpPort=abc\n",
+      std::string(SETTINGS_HEADING) + "NetTcpPort=99999\n",
+      std::string(SETTINGS_HEADING) + "NetTcpPort=-1\n",
+      std::string(SETTINGS_HEADING) + "NetTcpPort=\n",
+      std::string(SETTINGS_HEADING) + "NetTcpPort=2121\ndamaged\n",
+      "NetTcpPort=2121\n",
+      "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\nNetTcpPort=2121\n",
+  };
+  for (const std::string& contents : damaged) {
+    WriteHostFile(RegistryFile(), contents);
+    CChildProcess script({PrepareRunScript("/bin/true")});
+    EXPECT_EQ(script.Wait(), 0) << script.GetErrors();
+    EXPECT_EQ(script.GetOutput(), "") << contents;
+    EXPECT_EQ(ReadHostFile(RegistryFile()), contents);
+    fs::remove_all(ScratchPath("tree"));
+  }
+  fs::remove(RegistryFile());
+  fs::create_directory(RegistryFile());
+  CChildProcess script({PrepareRunScript("/bin/true")});
+  EXPECT_EQ(script.Wait(), 0) << script.GetErrors();
+  EXPECT_EQ(script.GetOutput(), "");
+}
+
 TEST(RunScriptTest, ReportsTheStoredSettingsAndBecomesTheServer) {
   CServerProcess server({{"SysRootFolder", "\\Card\\Music\\"}, {"SysAnonState", "false"}},
                         PrepareRunScript(GetServerProgram()));
