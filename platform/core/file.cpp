@@ -15,6 +15,7 @@ class COpenFile {
       : claim_(id, mode.access, mode.sharing), descriptor_(std::move(descriptor)) {}
 
   os::CDescriptor& GetDescriptor() { return descriptor_; }
+  os::CSharingClaim& GetClaim() { return claim_; }
 
  private:
   os::CSharingClaim claim_;
@@ -37,9 +38,19 @@ int ToWhence(SeekOrigin origin) {
   return origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
 }
 
-int GetDescriptor(const FileHandle& handle) {
+COpenFile& Require(const FileHandle& handle) {
   if (!handle) os::ThrowFileError(EBADF);
-  return handle->GetDescriptor().Get();
+  return *handle;
+}
+
+int GetDescriptor(const FileHandle& handle) {
+  return Require(handle).GetDescriptor().Get();
+}
+
+/// Before the change is made, so that no reader can see it unannounced.
+int AnnounceChange(const FileHandle& handle) {
+  Require(handle).GetClaim().NoteChange();
+  return GetDescriptor(handle);
 }
 
 /// Judges the file that was really opened, whatever its name may stand for by now.
@@ -59,7 +70,9 @@ FileHandle OpenOrThrow(CStringView path, const OpenMode& mode) {
   }
 
   FileHandle handle = Claim(os::OpenAt(location, flags), mode);
-  if (mode.creation == Creation::CreateOrTruncate) os::Checked(ftruncate(GetDescriptor(handle), 0));
+  if (mode.creation == Creation::CreateOrTruncate) {
+    os::Checked(ftruncate(AnnounceChange(handle), 0));
+  }
   return handle;
 }
 
@@ -76,7 +89,7 @@ size_t CFile::Read(MutableBytes buffer) {
 }
 
 void CFile::Write(Bytes data) {
-  os::WriteFully(GetDescriptor(handle_), data);
+  os::WriteFully(AnnounceChange(handle_), data);
 }
 
 uint64_t CFile::Seek(int64_t offset, SeekOrigin origin) {
@@ -84,7 +97,11 @@ uint64_t CFile::Seek(int64_t offset, SeekOrigin origin) {
 }
 
 void CFile::SetLength(uint64_t length) {
-  os::Checked(ftruncate(GetDescriptor(handle_), static_cast<off_t>(length)));
+  os::Checked(ftruncate(AnnounceChange(handle_), static_cast<off_t>(length)));
+}
+
+bool CFile::HasChangedElsewhere() const {
+  return Require(handle_).GetClaim().IsChangedElsewhere();
 }
 
 void CFile::Close() {

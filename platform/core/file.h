@@ -60,6 +60,10 @@ class CFile {
   /// Cuts the file, or lengthens it with zeros. The position stays where it was.
   void SetLength(uint64_t length);
 
+  /// Whether another opener in this process has written to the file, cut or lengthened it since
+  /// it was opened here, under whatever name. Renaming or deleting it changes none of its bytes.
+  bool HasChangedElsewhere() const;
+
   /// The file is closed afterwards even if this throws. Does nothing to a closed file.
   virtual void Close();
 

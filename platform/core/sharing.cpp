@@ -35,6 +35,8 @@ CSharingClaim::CSharingClaim(FileId file, Access access, Sharing sharing)
     return Allows(other.second->sharing_, access) && Allows(sharing, other.second->access_);
   });
   if (!agreed) ThrowFileError(EBUSY);
+  changes_ = first == last ? std::make_shared<std::atomic<uint64_t>>(0) : first->second->changes_;
+  expected_ = changes_->load(std::memory_order_relaxed);
   claims.emplace(file, this);
 }
 
@@ -43,6 +45,11 @@ CSharingClaim::~CSharingClaim() {
   const std::lock_guard lock(mutex);
   const auto [first, last] = claims.equal_range(file_);
   claims.erase(std::find_if(first, last, [this](const auto& line) { return line.second == this; }));
+}
+
+void CSharingClaim::NoteChange() {
+  changes_->fetch_add(1, std::memory_order_relaxed);
+  ++expected_;
 }
 
 void RequireNotOpen(FileId file) {

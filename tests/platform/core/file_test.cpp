@@ -1,5 +1,7 @@
 #include "platform/core/file.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/exception.h"
@@ -74,6 +76,49 @@ TEST(FileTest, SharingHoldsInBothDirectionsAndUnderAnyName) {
     EXPECT_EQ(os::OpenFile(u"\\alias", test.second) != nullptr, test.allowed);
     EXPECT_EQ(ReadHostFile(DevicePath("a")), "text");
   }
+}
+
+TEST(FileTest, AReaderLearnsOfEveryChangeThatAnotherOpenerMakes) {
+  constexpr OpenMode READER{Access::Read, Sharing::ReadWrite};
+  constexpr OpenMode WRITER{Access::ReadWrite, Sharing::Read};
+  const struct {
+    const char* change;
+    OpenMode mode;
+    std::function<void(CFile&)> make;
+    bool changed;
+  } cases[] = {
+      {"written", WRITER, [](CFile& file) { file.Write(AsBytes("x")); }, true},
+      {"cut", WRITER, [](CFile& file) { file.SetLength(0); }, true},
+      {"lengthened", WRITER, [](CFile& file) { file.SetLength(100); }, true},
+      {"opened to be overwritten", OVERWRITE, [](CFile&) {}, true},
+      {"opened for writing only", WRITER, [](CFile&) {}, false},
+      {"read", READER, [](CFile& file) { Read(file, 2); }, false},
+  };
+  for (const auto& [change, mode, make, changed] : cases) {
+    WriteHostFile(DevicePath("a"), "text");
+    fs::create_hard_link(DevicePath("a"), DevicePath("alias"));
+    CFile reader;
+    ASSERT_TRUE(reader.Open(u"\\a", READER));
+    CFile other;
+    ASSERT_TRUE(other.Open(u"\\alias", mode));
+    make(other);
+    EXPECT_EQ(reader.HasChangedElsewhere(), changed) << change;
+    EXPECT_FALSE(other.HasChangedElsewhere()) << change << ": its own changes";
+    CFile later;
+    ASSERT_TRUE(later.Open(u"\\a", READER));
+    EXPECT_FALSE(later.HasChangedElsewhere()) << change << ": before it was opened";
+    fs::remove(DevicePath("alias"));
+  }
+
+  // Neither changes the bytes that the reader reads.
+  WriteHostFile(DevicePath("a"), "text");
+  CFile reader;
+  ASSERT_TRUE(reader.Open(u"\\a", READER));
+  fs::rename(DevicePath("a"), DevicePath("b"));
+  fs::remove(DevicePath("b"));
+  EXPECT_FALSE(reader.HasChangedElsewhere());
+  reader.Close();
+  EXPECT_THROW(reader.HasChangedElsewhere(), CFileException);
 }
 
 TEST(FileTest, RefusesFoldersAndWritingToWhatIsReadOnly) {
