@@ -1,6 +1,7 @@
 #include "engine/streams/file_stream.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/core/exception.h"
 
@@ -148,6 +149,9 @@ size_t CFtpFileStream::ReadFromFile(size_t max_size) {
   if (space.empty()) return 0;
 
   const size_t count = file_.Read(space);
+  // What was read may belong to another version than what came before it, and an end may be only
+  // where a writer has got to. The client would take either for the file.
+  if (file_.HasChangedElsewhere()) throw CFileException(std::make_error_code(std::errc::io_error));
   Account(space.first(count));
   buffer_.Commit(count);
   // An upload reads to the end only to find the place where it will write.

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "engine/access/address_filter.h"
@@ -206,6 +209,100 @@ TEST_F(TransferTest, ADownloadThatTheClientCutsShortFails) {
     Settle();
     data.Close();
     EXPECT_EQ(Client().ReadReply().code, 426) << size;
+  }
+}
+
+// What another session, or another program, does to keep.bin while it is being downloaded.
+struct Change {
+  const char* name;
+  std::function<void(CFtpClient& other)> make;
+};
+
+struct Outcome {
+  std::string received;
+  int code = 0;  ///< Of the download's last reply.
+};
+
+/// Makes `change` once the download is well under way, though far from its end.
+Outcome ChangeDuringDownload(CFtpClient& reader, CFtpClient& other, const Change& change,
+                             uint64_t restart_offset = 0) {
+  CPeer data = reader.Begin("RETR keep.bin", restart_offset);
+  Outcome outcome{.received = data.Receive(1 << 20)};
+  change.make(other);
+  outcome.received += data.ReceiveToEnd();
+  outcome.code = reader.Finish(data);
+  return outcome;
+}
+
+const Change REPLACE_WITH_SHORTER{
+    "shorter", [](CFtpClient& other) { other.Upload("STOR keep.bin", "eleven byte"); }};
+
+TEST_F(TransferTest, ADownloadWhoseFileChangesUnderItFails) {
+  const std::string same_size = RandomBytes(24 << 20, 3);
+  const struct {
+    Change change;
+    std::function<std::string(const std::string& old)> result;
+  } cases[] = {
+      {REPLACE_WITH_SHORTER, [](const std::string&) { return "eleven byte"; }},
+      {{"overwritten", [&](CFtpClient& other) { other.Upload("STOR keep.bin", same_size); }},
+       [&](const std::string&) { return same_size; }},
+      {{"appended to", [](CFtpClient& other) { other.Upload("APPE keep.bin", "tail"); }},
+       [](const std::string& old) { return old + "tail"; }},
+  };
+  CFtpClient other = Connect();
+  other.LogIn();
+  for (const auto& [change, result] : cases) {
+    const std::string old = WriteLargeFile("keep.bin");
+    EXPECT_EQ(ChangeDuringDownload(Client(), other, change).code, 426) << change.name;
+    // Told so, the client fetches it again, and gets the new version whole.
+    EXPECT_TRUE(Client().Download("RETR keep.bin") == result(old)) << change.name;
+  }
+}
+
+TEST_F(TransferTest, EveryFormOfDownloadFailsWhenItsFileIsReplaced) {
+  const struct {
+    const char* form;
+    std::vector<Exchange> setup;
+    uint64_t restart_offset;
+  } forms[] = {
+      {"ASCII", {{"TYPE A", 200}}, 0},
+      {"MODE Z", {{"MODE Z", 200}}, 0},
+      {"restarted", {}, 5000},
+      {"restarted in ASCII", {{"TYPE A", 200}}, 5000},
+      {"TLS", {}, 0},
+  };
+  host.EnableTls();
+  for (const auto& [form, setup, restart_offset] : forms) {
+    WriteLargeFile("keep.bin");
+    CFtpClient reader = Connect();
+    if (std::string_view(form) == "TLS") reader.Secure();
+    reader.LogIn();
+    reader.Converse(setup);
+    EXPECT_EQ(ChangeDuringDownload(reader, Client(), REPLACE_WITH_SHORTER, restart_offset).code,
+              426)
+        << form;
+  }
+}
+
+// None of them changes a byte of the file that the download reads.
+TEST_F(TransferTest, ADownloadOutlivesARenameOrDeleteOfItsFile) {
+  const Change changes[] = {
+      {"renamed",
+       [](CFtpClient&) { std::filesystem::rename(PathOf("keep.bin"), PathOf("moved.bin")); }},
+      {"deleted", [](CFtpClient&) { std::filesystem::remove(PathOf("keep.bin")); }},
+      {"deleted and stored anew",
+       [](CFtpClient& other) {
+         std::filesystem::remove(PathOf("keep.bin"));
+         other.Upload("STOR keep.bin", "eleven byte");
+       }},
+  };
+  CFtpClient other = Connect();
+  other.LogIn();
+  for (const Change& change : changes) {
+    const std::string old = WriteLargeFile("keep.bin");
+    const Outcome outcome = ChangeDuringDownload(Client(), other, change);
+    EXPECT_TRUE(outcome.received == old) << change.name;
+    EXPECT_EQ(outcome.code, 226) << change.name;
   }
 }
 
