@@ -110,6 +110,23 @@ TEST_F(DirectoryTest, TellsSizesAndDigests) {
   EXPECT_EQ(Ask("SITE MD5 dir/text"), "200 59b0d7772f0561efb95518f3cb8abc60");
 }
 
+// Both read the whole file, a step at a time, so another session may change it on the way.
+TEST_F(DirectoryTest, RefusesTheSizeOrDigestOfAFileThatChangesMeanwhile) {
+  CFtpClient other = Connect();
+  other.LogIn();
+  for (const auto& [type, command] : {std::pair{"TYPE I", "SITE MD5"}, {"TYPE A", "SIZE"}}) {
+    Converse({{type, 200}});
+    WriteFile("keep.bin", "");
+    fs::resize_file(PathOf("keep.bin"), 256 << 20);
+    CPeer data = other.Begin("STOR keep.bin");
+    Control().Send(fmt::format("{} keep.bin\r\n", command));
+    Settle();
+    data.Send("eleven byte");
+    EXPECT_EQ(other.Finish(data), 226);
+    EXPECT_EQ(Client().ReadReply().code, 550) << command;
+  }
+}
+
 TEST_F(DirectoryTest, SetsAndTellsTimes) {
   WriteFile("2004 file", "");
   EXPECT_EQ(Ask("MDTM 20040307090501 2004 file"), "213 20040307090501");
