@@ -238,24 +238,25 @@ const Change REPLACE_WITH_SHORTER{
     "shorter", [](CFtpClient& other) { other.Upload("STOR keep.bin", "eleven byte"); }};
 
 TEST_F(TransferTest, ADownloadWhoseFileChangesUnderItFails) {
-  const std::string same_size = RandomBytes(24 << 20, 3);
+  const std::string old = RandomBytes(24 << 20, 3);
+  const std::string same_size = RandomBytes(old.size(), 4);
   const struct {
     Change change;
-    std::function<std::string(const std::string& old)> result;
+    std::string result;
   } cases[] = {
-      {REPLACE_WITH_SHORTER, [](const std::string&) { return "eleven byte"; }},
+      {REPLACE_WITH_SHORTER, "eleven byte"},
       {{"overwritten", [&](CFtpClient& other) { other.Upload("STOR keep.bin", same_size); }},
-       [&](const std::string&) { return same_size; }},
+       same_size},
       {{"appended to", [](CFtpClient& other) { other.Upload("APPE keep.bin", "tail"); }},
-       [](const std::string& old) { return old + "tail"; }},
+       old + "tail"},
   };
   CFtpClient other = Connect();
   other.LogIn();
   for (const auto& [change, result] : cases) {
-    const std::string old = WriteLargeFile("keep.bin");
+    WriteFile("keep.bin", old);
     EXPECT_EQ(ChangeDuringDownload(Client(), other, change).code, 426) << change.name;
     // Told so, the client fetches it again, and gets the new version whole.
-    EXPECT_TRUE(Client().Download("RETR keep.bin") == result(old)) << change.name;
+    EXPECT_TRUE(Client().Download("RETR keep.bin") == result) << change.name;
   }
 }
 
