@@ -13,7 +13,8 @@ enum class Digest { None, Md5 };
 /// Moves a file to or from a data connection, one bounded chunk at a time.
 ///
 /// A file error is recorded as `FTP_STREAM_FILE_ERROR` and reported by the result; only `Skip`
-/// passes the `CFileException` on.
+/// passes the `CFileException` on. Reading a file that another opener has changed since `Open` is
+/// such an error too, because what was read of it may belong to no version of the file.
 class CFtpFileStream : public CFtpDataStream {
  public:
   using CFtpDataStream::CFtpDataStream;
