@@ -3,7 +3,7 @@
 namespace harbix {
 
 int64_t CHistory::GetHourValue(CTime time) const {
-  return EndsInHourOf(time) ? samples_.back().value : 0;
+  return EndsInHourOf(time) ? samples_.back().GetValue() : 0;
 }
 
 void CHistory::SetHourValue(CTime time, int64_t value) {
@@ -16,7 +16,7 @@ void CHistory::SetHourValue(CTime time, int64_t value) {
 }
 
 bool CHistory::EndsInHourOf(CTime time) const {
-  return !samples_.empty() && samples_.back().time.ToLocal().hour == time.ToLocal().hour;
+  return !samples_.empty() && samples_.back().GetTime().ToLocal().hour == time.ToLocal().hour;
 }
 
 void CCounterHistory::Sample(CTime now, uint64_t counter) {

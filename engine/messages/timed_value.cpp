@@ -13,11 +13,14 @@ void ExchangeTimedValues(CArchive& archive, TimedValues& values) {
   size_t count = values.size();
   archive.ExchangeCount(count, IMAGE_SIZE);
   values.resize(count);
-  for (auto& [time, value] : values) {
+  for (CTimedValue& element : values) {
+    CTime time = element.GetTime();
+    int64_t value = element.GetValue();
     archive.Skip(GAP_BEFORE_TIME);
     archive.Exchange(time);
     archive.Skip(GAP_BEFORE_VALUE);
     archive.Exchange(value);
+    element = CTimedValue(time, value);
   }
 }
 

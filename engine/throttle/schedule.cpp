@@ -40,7 +40,8 @@ size_t CFtpThrottleData::FindZone(CTime time) const {
   const std::chrono::seconds moment = TimeOfDay(time);
   const size_t last = zones.size() - 1;
   for (size_t zone = 0; zone < last; ++zone) {
-    if (TimeOfDay(zones[zone].time) <= moment && moment < TimeOfDay(zones[zone + 1].time)) {
+    if (TimeOfDay(zones[zone].GetTime()) <= moment &&
+        moment < TimeOfDay(zones[zone + 1].GetTime())) {
       return zone;
     }
   }
@@ -49,12 +50,12 @@ size_t CFtpThrottleData::FindZone(CTime time) const {
 
 void CFtpThrottleData::SetAllZoneSpeeds(int64_t speed) {
   for (TimedValues& zones : days_) {
-    for (CTimedValue& zone : zones) zone.value = speed;
+    for (CTimedValue& zone : zones) zone = CTimedValue(zone.GetTime(), speed);
   }
 }
 
 bool CFtpThrottleData::SetDay(size_t day, TimedValues zones) {
-  const auto is_negative = [](const CTimedValue& zone) { return zone.value < 0; };
+  const auto is_negative = [](const CTimedValue& zone) { return zone.GetValue() < 0; };
   if (zones.empty() || std::ranges::any_of(zones, is_negative)) return false;
   days_.at(day) = std::move(zones);
   return true;

@@ -31,12 +31,15 @@ class CFtpThrottleData : public CFtpMsgObject {
   /// The zone of its weekday that `time` falls in. Before the first one starts, that is the last.
   size_t FindZone(CTime time) const;
 
-  CTime GetZoneStart(size_t day, size_t zone) const { return days_.at(day).at(zone).time; }
-  void SetZoneStart(size_t day, size_t zone, CTime start) { days_.at(day).at(zone).time = start; }
+  CTime GetZoneStart(size_t day, size_t zone) const { return days_.at(day).at(zone).GetTime(); }
+  void SetZoneStart(size_t day, size_t zone, CTime start) {
+    days_.at(day).at(zone).GetTime() = start;
+  }
 
-  int64_t GetZoneSpeed(size_t day, size_t zone) const { return days_.at(day).at(zone).value; }
+  int64_t GetZoneSpeed(size_t day, size_t zone) const { return days_.at(day).at(zone).GetValue(); }
   void SetZoneSpeed(size_t day, size_t zone, int64_t speed) {
-    days_.at(day).at(zone).value = speed;
+    CTimedValue& element = days_.at(day).at(zone);
+    element = CTimedValue(element.GetTime(), speed);
   }
 
   /// Gives the whole week one speed.

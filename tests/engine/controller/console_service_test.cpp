@@ -11,10 +11,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ElementsAre;
-using testing::Field;
+using testing::Property;
 
 auto HoldsOnly(int64_t value) {
-  return ElementsAre(Field(&CTimedValue::value, value));
+  return ElementsAre(Property(&CTimedValue::GetValue, value));
 }
 
 CFtpReqMsg ReportRequest(uint8_t kind, int32_t index) {

@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ElementsAre;
-using testing::Field;
+using testing::Property;
 
 class ControllerTest : public testing::Test {
  protected:
@@ -121,7 +121,7 @@ TEST_F(ControllerTest, SamplesOnceAnHourAndKeepsItsHistoriesOverARestart) {
     os::AdvanceClock(span);
     Controller().OnTimer();
   };
-  const auto count = [](int64_t value) { return Field(&CTimedValue::value, value); };
+  const auto count = [](int64_t value) { return Property(&CTimedValue::GetValue, value); };
   host_.Start();
   const TimedValues& accepted = Controller().GetHistories().accepted.GetSamples();
 

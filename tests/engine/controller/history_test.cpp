@@ -28,8 +28,8 @@ TEST(HistoryTest, ForgetsWhatIsOlderThanAWeek) {
   CHistory history;
   for (int hour = 0; hour < 170; ++hour) history.SetHourValue(At(hour), hour);
   ASSERT_EQ(history.GetSamples().size(), 168U);
-  EXPECT_EQ(history.GetSamples().front().value, 2);
-  EXPECT_EQ(history.GetSamples().back().value, 169);
+  EXPECT_EQ(history.GetSamples().front().GetValue(), 2);
+  EXPECT_EQ(history.GetSamples().back().GetValue(), 169);
 }
 
 TEST(HistoryTest, AddsUpACountersGrowthWithinTheHour) {
