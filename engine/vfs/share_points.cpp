@@ -1,40 +1,49 @@
 #include "engine/vfs/share_points.h"
 
-#include <vector>
-
 #include "foundation/util/path.h"
 #include "platform/core/exception.h"
 
 namespace harbix {
 namespace {
 
-std::vector<SharePointRecord> share_points;
+CSharePointArray share_points;
 
 }  // namespace
 
-bool AddSharePoint(CStringView name, CStringView path, bool home) {
+bool CSharePointArray::Add(CStringView name, CStringView path, bool home) {
   if (name.empty() || name.size() > MAX_SHARE_NAME_LENGTH) return false;
   try {
     SharePointRecord record{CString(name), CString(path), home};
     if (!path.ends_with(PATH_SEPARATOR)) record.path += PATH_SEPARATOR;
     if (record.path.size() > MAX_SHARE_PATH_LENGTH) return false;
-    share_points.push_back(std::move(record));
+    records_.push_back(std::move(record));
     return true;
   } catch (const CMemoryException&) {
     return false;
   }
 }
 
+std::optional<size_t> CSharePointArray::Find(CStringView name) const {
+  for (size_t index = 0; index < records_.size(); ++index) {
+    if (EqualsNoCase(records_[index].name, name)) return index;
+  }
+  return std::nullopt;
+}
+
+bool AddSharePoint(CStringView name, CStringView path, bool home) {
+  return share_points.Add(name, path, home);
+}
+
 void RemoveAllSharePoints() {
-  share_points.clear();
+  share_points.RemoveAll();
 }
 
 size_t GetSharePointCount() {
-  return share_points.size();
+  return share_points.GetCount();
 }
 
 const SharePointRecord& GetSharePoint(size_t index) {
-  return share_points.at(index);
+  return share_points.GetAt(index);
 }
 
 const CString& GetSharePointPath(size_t index) {
@@ -44,12 +53,9 @@ const CString& GetSharePointPath(size_t index) {
 std::optional<SharePointMatch> FindSharePoint(CStringView path) {
   CStringList components = SplitString(path);
   if (components.empty()) return std::nullopt;
-  for (size_t index = 0; index < share_points.size(); ++index) {
-    if (EqualsNoCase(share_points[index].name, components.front())) {
-      return SharePointMatch{index, std::move(components)};
-    }
-  }
-  return std::nullopt;
+  const std::optional<size_t> index = share_points.Find(components.front());
+  if (!index) return std::nullopt;
+  return SharePointMatch{*index, std::move(components)};
 }
 
 std::optional<size_t> GetSharePointIndex(CStringView path) {

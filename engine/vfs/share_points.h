@@ -6,6 +6,7 @@
 // thread only.
 
 #include <optional>
+#include <vector>
 
 #include "platform/core/text.h"
 
@@ -23,6 +24,25 @@ struct SharePointRecord {
 struct SharePointMatch {
   size_t index = 0;
   CStringList components;  ///< Of the whole path; the first is the share point's name.
+};
+
+/// The table itself: the records in the order they were added, a share point's index being its
+/// position. The functions below work on the process's one table.
+class CSharePointArray {
+ public:
+  /// False, with nothing added, for an empty name and for a name or path that is too long.
+  bool Add(CStringView name, CStringView path, bool home);
+  void RemoveAll() { records_.clear(); }
+
+  size_t GetCount() const { return records_.size(); }
+  /// `index` must be below the count.
+  const SharePointRecord& GetAt(size_t index) const { return records_.at(index); }
+
+  /// The first record whose name is `name` in any letter case.
+  std::optional<size_t> Find(CStringView name) const;
+
+ private:
+  std::vector<SharePointRecord> records_;
 };
 
 /// False, with nothing added, for an empty name and for a name or path that is too long. A name may
