@@ -60,8 +60,10 @@ bool CHarbixApp::InitInstance() {
   // Looking our address up may take a while, so it comes before the port opens.
   frame_.GetStatusView().OnInitialUpdate(CHarbixController::GetHostAddress(),
                                          GetIntSetting(setting::NET_TCP_PORT));
-  if (!document_.OnNewDocument()) return Fail(document_.GetLastError());
-  message_window_.SetTimers(engine_, document_);
+  CHarbixDoc& document =
+      document_.emplace(message_window_.GetEventSink(), users_, frame_.GetStatusView());
+  if (!document.OnNewDocument()) return Fail(document.GetLastError());
+  message_window_.SetTimers(engine_, *this);
   ConnectCommands();
 
   frame_.OnHideWindow();
@@ -109,25 +111,28 @@ void CHarbixApp::ConnectCommands() {
 }
 
 void CHarbixApp::OnServerStart() {
-  if (document_.StartServer()) return;
-  PrintDiagnostic(document_.GetLastError());
+  CHarbixDoc* document = GetFtpDocument();
+  if (document == nullptr || document->StartServer()) return;
+  PrintDiagnostic(document->GetLastError());
   ShowMessage(u"Unable to start server!", MessageIcon::Stop);
 }
 
 void CHarbixApp::OnServerStop() {
-  document_.StopServer();
+  if (CHarbixDoc* document = GetFtpDocument()) document->StopServer();
 }
 
 void CHarbixApp::OnServerRefuse() {
-  document_.StopServer();
+  OnServerStop();
 }
 
 bool CHarbixApp::OnUpdateServerStart() const {
-  return document_.IsStopped();
+  const CHarbixDoc* document = GetFtpDocument();
+  return document != nullptr && document->IsStopped();
 }
 
 bool CHarbixApp::OnUpdateServerStop() const {
-  return !document_.IsOffline() && !document_.IsStopped();
+  const CHarbixDoc* document = GetFtpDocument();
+  return document != nullptr && !document->IsOffline() && !document->IsStopped();
 }
 
 void CHarbixApp::OnAppAbout() {
@@ -135,12 +140,13 @@ void CHarbixApp::OnAppAbout() {
 }
 
 void CHarbixApp::OnSettings() {
-  if (!document_.IsStopped()) {
+  if (const CHarbixDoc* document = GetFtpDocument();
+      document != nullptr && !document->IsStopped()) {
     if (!AskYesNo(u"This operation will stop the FTP server. Do you want to continue?",
                   MessageIcon::Information)) {
       return;
     }
-    document_.StopServer();
+    OnServerStop();
   }
 
   COptionsSheet sheet(users_);

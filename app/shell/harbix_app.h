@@ -29,6 +29,10 @@ class CHarbixApp : public CApplication {
 
   CMainFrame& GetMainFrame() { return frame_; }
 
+  /// The program's one document, which owns the controller. Null until start-up has made it.
+  CHarbixDoc* GetFtpDocument() { return document_ ? &*document_ : nullptr; }
+  const CHarbixDoc* GetFtpDocument() const { return document_ ? &*document_ : nullptr; }
+
  private:
   /// False, with `problem` saying why, when the server must not start.
   bool LoadSettings(CString& problem);
@@ -50,7 +54,7 @@ class CHarbixApp : public CApplication {
   CMsgWnd message_window_;
   CThrottleSocketEngine engine_;
   CMainFrame frame_;
-  CHarbixDoc document_{message_window_.GetEventSink(), users_, frame_.GetStatusView()};
+  std::optional<CHarbixDoc> document_;
   std::optional<QIcon> tray_icon_;  ///< While it is shown.
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/shell/harbix_app.h"
 #include "app/shell/keep_awake.h"
 #include "foundation/net/ftp_listener.h"
 #include "platform/ui/power.h"
@@ -35,9 +36,9 @@ const CMsgWnd::MessageMapEntry CMsgWnd::MESSAGE_MAP[] = {
     {FTP_EVENT_TLS_ERROR, &CMsgWnd::OnTlsErrorEvent},
 };
 
-void CMsgWnd::SetTimers(CSocketEngine& engine, CHarbixDoc& document) {
+void CMsgWnd::SetTimers(CSocketEngine& engine, CHarbixApp& application) {
   engine_ = &engine;
-  document_ = &document;
+  application_ = &application;
   SetTimer(IDT_ENGINE_WAKE, ENGINE_WAKE_PERIOD);
   SetTimer(IDT_STATUS_REFRESH, STATUS_REFRESH_PERIOD);
   if (const auto period = GetKeepAwakePeriod()) SetTimer(IDT_KEEP_AWAKE, *period);
@@ -55,12 +56,15 @@ void CMsgWnd::OnTimer(int id) {
     case IDT_KEEP_AWAKE:
       return OnKeepAwake();
     default:
-      return document_->OnTimer();
+      if (CHarbixDoc* document = application_->GetFtpDocument()) document->OnTimer();
   }
 }
 
 void CMsgWnd::OnKeepAwake() {
-  if (ShouldKeepAwake(!document_->IsStopped() && document_->GetSessionCount() > 0)) {
+  const CHarbixDoc* document = application_->GetFtpDocument();
+  const bool in_use =
+      document != nullptr && !document->IsStopped() && document->GetSessionCount() > 0;
+  if (ShouldKeepAwake(in_use)) {
     os::ResetIdleTimer();
   }
 }

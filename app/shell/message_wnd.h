@@ -7,6 +7,7 @@
 
 namespace harbix {
 
+class CHarbixApp;
 class CMsgWnd;
 
 /// Has the message loop deliver the socket events, through the handlers of the message window: one
@@ -29,8 +30,10 @@ class CMsgWnd final : public CMessageWindow {
  public:
   CFtpEventSink& GetEventSink() { return sink_; }
 
-  /// Starts the timers. The message loop must not run once either argument is gone.
-  void SetTimers(CSocketEngine& engine, CHarbixDoc& document);
+  /// Starts the timers. The message loop must not run once either argument is gone. The ticks that
+  /// concern the service ask the application for its document each time, and skip while it has
+  /// none.
+  void SetTimers(CSocketEngine& engine, CHarbixApp& application);
 
   /// Hands an event to the handler for its code. An event of any other code is dropped.
   void OnEvent(FtpEvent code, CFtpListener& listener, CFtpSocket* socket);
@@ -63,7 +66,7 @@ class CMsgWnd final : public CMessageWindow {
 
   CAppEventSink sink_{*this};
   CSocketEngine* engine_ = nullptr;
-  CHarbixDoc* document_ = nullptr;
+  CHarbixApp* application_ = nullptr;
 };
 
 }  // namespace harbix
