@@ -73,4 +73,8 @@ std::string CutSubjectText(std::string_view text, size_t width) {
   return std::string(text.substr(0, SkipCharacters(text, width)));
 }
 
+void InitCertSubject(CertSubject& subject) {
+  subject = CertSubject();
+}
+
 }  // namespace harbix

@@ -44,6 +44,9 @@ bool IsValidOrganizationalUnit(std::string_view text);
 
 bool IsValidSubject(const CertSubject& subject);
 
+/// Gives every field its first text, which is empty: the wizard's edits start so.
+void InitCertSubject(CertSubject& subject);
+
 /// The first `width` characters of `text`.
 std::string CutSubjectText(std::string_view text, size_t width);
 

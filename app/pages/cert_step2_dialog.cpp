@@ -66,6 +66,7 @@ CCertStep2Dlg::~CCertStep2Dlg() = default;
 
 void CCertStep2Dlg::OnInitDialog() {
   ShowInputPanel(this, /*word_completion=*/true);
+  InitCertSubject(subject_);
   ReadSubject();
 }
 
