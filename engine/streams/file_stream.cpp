@@ -150,8 +150,10 @@ size_t CFtpFileStream::ReadFromFile(size_t max_size) {
 
   const size_t count = file_.Read(space);
   // What was read may belong to another version than what came before it, and an end may be only
-  // where a writer has got to. The client would take either for the file.
-  if (file_.HasChangedElsewhere()) throw CFileException(std::make_error_code(std::errc::io_error));
+  // where an unfinished upload has got to. The client would take either for the file.
+  if (file_.HasChangedElsewhere() || (count == 0 && file_.IsBeingChangedElsewhere())) {
+    throw CFileException(std::make_error_code(std::errc::io_error));
+  }
   Account(space.first(count));
   buffer_.Commit(count);
   // An upload reads to the end only to find the place where it will write.

@@ -104,6 +104,10 @@ bool CFile::HasChangedElsewhere() const {
   return Require(handle_).GetClaim().IsChangedElsewhere();
 }
 
+bool CFile::IsBeingChangedElsewhere() const {
+  return Require(handle_).GetClaim().IsBeingChangedElsewhere();
+}
+
 void CFile::Close() {
   const FileHandle handle = std::move(handle_);
   if (handle && !handle->GetDescriptor().Close()) os::ThrowFileError(errno);

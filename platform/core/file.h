@@ -64,6 +64,10 @@ class CFile {
   /// it was opened here, under whatever name. Renaming or deleting it changes none of its bytes.
   bool HasChangedElsewhere() const;
 
+  /// Whether another opener in this process that has changed the file still has it open, so that
+  /// what is there may be only as far as that change has got.
+  bool IsBeingChangedElsewhere() const;
+
   /// The file is closed afterwards even if this throws. Does nothing to a closed file.
   virtual void Close();
 

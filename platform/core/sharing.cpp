@@ -36,7 +36,7 @@ CSharingClaim::CSharingClaim(FileId file, Access access, Sharing sharing)
   });
   if (!agreed) ThrowFileError(EBUSY);
   changes_ = first == last ? std::make_shared<std::atomic<uint64_t>>(0) : first->second->changes_;
-  expected_ = changes_->load(std::memory_order_relaxed);
+  expected_ = changes_->load();
   claims.emplace(file, this);
 }
 
@@ -48,8 +48,18 @@ CSharingClaim::~CSharingClaim() {
 }
 
 void CSharingClaim::NoteChange() {
-  changes_->fetch_add(1, std::memory_order_relaxed);
+  has_changed_ = true;
+  changes_->fetch_add(1);
   ++expected_;
+}
+
+bool CSharingClaim::IsBeingChangedElsewhere() const {
+  auto& [mutex, claims] = GetTable();
+  const std::lock_guard lock(mutex);
+  const auto [first, last] = claims.equal_range(file_);
+  return std::any_of(first, last, [this](const auto& line) {
+    return line.second != this && line.second->has_changed_;
+  });
 }
 
 void RequireNotOpen(FileId file) {

@@ -26,7 +26,10 @@ class CSharingClaim {
   void NoteChange();
 
   /// Whether another opener has noted a change since this claim was made.
-  bool IsChangedElsewhere() const { return changes_->load(std::memory_order_relaxed) != expected_; }
+  bool IsChangedElsewhere() const { return changes_->load() != expected_; }
+
+  /// Whether another opener that has changed the file still holds it: its change may be unfinished.
+  bool IsBeingChangedElsewhere() const;
 
  private:
   FileId file_;
@@ -36,6 +39,7 @@ class CSharingClaim {
   std::shared_ptr<std::atomic<uint64_t>> changes_;
   /// The count as it was when the claim was made, plus the changes that it noted itself.
   uint64_t expected_ = 0;
+  std::atomic<bool> has_changed_ = false;  ///< Through this claim.
 };
 
 /// Throws `CFileException` when the file is open in this process.

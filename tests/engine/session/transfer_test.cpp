@@ -307,6 +307,26 @@ TEST_F(TransferTest, ADownloadOutlivesARenameOrDeleteOfItsFile) {
   }
 }
 
+TEST_F(TransferTest, ADownloadFailsWhereAnUnfinishedUploadHasGotTo) {
+  CFtpClient uploader = Connect();
+  uploader.LogIn();
+
+  // An upload that has not written yet has changed nothing.
+  WriteFile("keep.bin", "old");
+  CPeer upload = uploader.Begin("STOR keep.bin");
+  EXPECT_EQ(Client().Download("RETR keep.bin"), "old");
+
+  upload.Send("the first half");
+  WaitUntil([&] { return ReadFile("keep.bin") == "the first half"; });
+  CPeer data = Client().Begin("RETR keep.bin");
+  data.ReceiveToEnd();
+  EXPECT_EQ(Client().Finish(data), 426);
+
+  upload.Send(", the second half");
+  EXPECT_EQ(uploader.Finish(upload), 226);
+  EXPECT_EQ(Client().Download("RETR keep.bin"), "the first half, the second half");
+}
+
 TEST_F(TransferTest, AborEndsATransferAndFreesItsFile) {
   Converse({{"ABOR", 226}});
   WriteLargeFile("file");
