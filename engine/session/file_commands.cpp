@@ -38,8 +38,8 @@ void CHarbixConnection::HandleMdtm(const Request& request) {
   const std::optional<CTime> stamp =
       rest.empty() ? std::nullopt : ParseMdtmTime(GetFirstWord(request.argument));
 
-  const std::optional<CString> path =
-      MapExistingFile(stamp ? rest : request.argument, EntryUse::Inspect);
+  const std::optional<CString> path = MapExistingFile(stamp ? rest : request.argument,
+                                                      stamp ? EntryUse::Change : EntryUse::Inspect);
   std::optional<CFileStatusEx> status = path ? CFileEx::GetStatus(*path) : std::nullopt;
   if (status && stamp) {
     if (!CanWrite()) return Reply(request, ReplyCode::NameNotAllowed, u"Permission denied.");

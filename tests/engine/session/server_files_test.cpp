@@ -61,6 +61,7 @@ class ServerFilesTest : public SessionFixture {
         {{"APPE " + path, 550}},
         {{"DELE " + path, 550}},
         {{"RNFR " + path, 550}, {"RNTO " + path + ".old", 503}},
+        {{"MDTM 20000101000000 " + path, 550}},
     };
     if (!readable) attempts.push_back({{"RETR " + path, 550}, {"SITE MD5 " + path, 550}});
     for (const std::vector<Exchange>& attempt : attempts) {
