@@ -20,7 +20,6 @@ struct ServerFile {
   Secrecy secrecy;
 };
 
-/// Secrets first: a file that two settings name is judged by the first of them.
 constexpr std::array SERVER_FILES = {
     ServerFile{setting::SSL_KEY_FILE, Secrecy::Secret},
     ServerFile{setting::PASSWORD_FILE, Secrecy::Secret},
@@ -31,28 +30,42 @@ bool IsSecret(const ServerFile& file, CStringView path) {
   return file.secrecy == Secrecy::Secret || MayHoldPrivateKey(path);
 }
 
+/// Whether any of the server's files that the settings name makes `refuses` true.
+bool IsAnyServerFile(const CPropertySet& settings,
+                     const std::invocable<const ServerFile&, CStringView> auto& refuses) {
+  return std::ranges::any_of(SERVER_FILES, [&](const ServerFile& file) {
+    const CString path = settings.GetString(file.setting).value_or(CString());
+    return !path.empty() && refuses(file, path);
+  });
+}
+
+/// Only an existing file can be read, and its identity tells it apart under any name.
+bool IsReadAllowed(const CPropertySet& settings, CStringView path) {
+  const std::optional<os::FileId> entry = os::FindEntryId(path);
+  return entry && !IsAnyServerFile(settings, [&](const ServerFile& file, CStringView file_path) {
+           return os::FindEntryId(file_path) == entry && IsSecret(file, file_path);
+         });
+}
+
+bool IsChangeAllowed(const CPropertySet& settings, CStringView path) {
+  const std::optional<os::EntryPlace> place = os::FindPlace(path);
+  return place && !IsAnyServerFile(settings, [&](const ServerFile&, CStringView file_path) {
+           return os::CEntryRoute(file_path).PassesThrough(*place);
+         });
+}
+
 }  // namespace
 
 bool IsUseAllowed(const CPropertySet& settings, CStringView path, EntryUse use) {
-  if (use == EntryUse::Inspect) return true;
-  // Only an existing file can be read, and its identity tells it apart under any name.
-  const bool reading = use == EntryUse::Read;
-  const std::optional<os::EntryPlace> place = reading ? std::nullopt : os::FindPlace(path);
-  const std::optional<os::FileId> file = reading ? os::FindEntryId(path) : std::nullopt;
-  if (!place && !file) return false;  // The command could not find it either.
-
-  CStringList judged;
-  for (const ServerFile& server_file : SERVER_FILES) {
-    CString server_path = settings.GetString(server_file.setting).value_or(CString());
-    if (server_path.empty() || std::ranges::find(judged, server_path) != judged.end()) continue;
-
-    const bool refused =
-        reading ? file == os::FindEntryId(server_path) && IsSecret(server_file, server_path)
-                : os::CEntryRoute(server_path).PassesThrough(*place);
-    if (refused) return false;
-    judged.push_back(std::move(server_path));
+  switch (use) {
+    case EntryUse::Inspect:
+      return true;
+    case EntryUse::Read:
+      return IsReadAllowed(settings, path);
+    case EntryUse::Change:
+      return IsChangeAllowed(settings, path);
   }
-  return true;
+  return false;
 }
 
 }  // namespace harbix
