@@ -85,8 +85,7 @@ void CHarbixConnection::HandlePasv(const Request& request) {
                  Format("Entering extended passive mode (|||{}|).", port));
   }
   CString address = GetControlSocket().GetSockName().value_or(SocketAddress()).address;
-  if (IsEnabled(setting::NET_FIX_IP_STATE))
-    address = GetFixedAddress(GetSettings()).value_or(address);
+  address = GetFixedAddress(GetSettings()).value_or(address);
   Reply(request, ReplyCode::PassiveMode,
         Format("Entering passive mode ({}).", FormatPasvAddress(address, port)));
 }

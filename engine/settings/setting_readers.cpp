@@ -35,6 +35,7 @@ std::optional<CString> GetWelcomeFile(const CPropertySet& settings) {
 }
 
 std::optional<CString> GetFixedAddress(const CPropertySet& settings) {
+  if (!IsSettingTrue(settings, setting::NET_FIX_IP_STATE)) return std::nullopt;
   auto text = GetUnlessEmpty(settings, setting::NET_FIX_IP_ADDRESS);
   if (text && !ParseIPv4(*text)) return std::nullopt;
   return text;

@@ -26,8 +26,9 @@ int GetPositiveSetting(const CPropertySet& settings, CStringView key);
 std::optional<CString> GetWelcomeFile(const CPropertySet& settings);
 std::optional<CString> GetAdminEmail(const CPropertySet& settings);
 
-/// The address that passive replies announce in place of their own. Nothing also when the text is
-/// not a dotted IPv4 address, since a client would take it for one all the same.
+/// The address that passive replies announce in place of their own, when that is switched on.
+/// Nothing also when the text is not a dotted IPv4 address, since a client would take it for one
+/// all the same.
 std::optional<CString> GetFixedAddress(const CPropertySet& settings);
 
 /// The text of a fixed address that is switched on but is no address, and so goes unused.
