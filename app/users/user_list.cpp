@@ -17,23 +17,28 @@ bool CUserList::SaveUsers() const {
   return WriteUserFile(GetStringSetting(setting::PASSWORD_FILE), users_);
 }
 
-std::optional<uint32_t> CUserList::CheckLogin(CStringView name, CStringView password) const {
-  const bool matches = MatchesVerifier(GetLoginVerifier(name), password);
+std::optional<uint32_t> CUserList::CheckLogin(CStringView name, CStringView password,
+                                              const VerifierCheck& check) const {
   const UserRecord* user = FindLoginUser(name);
+  const bool matches = check(user != nullptr ? user->password : MakeDecoy(), password);
   if (!matches || user == nullptr) return std::nullopt;
   return user->rights;
-}
-
-PasswordVerifier CUserList::GetLoginVerifier(CStringView name) const {
-  if (const UserRecord* user = FindLoginUser(name)) return user->password;
-  const auto stored = std::ranges::find_if(
-      users_, [](const UserRecord& user) { return IsCheckable(user.password); });
-  return MakeDecoyVerifier(stored != users_.end() ? stored->password : PasswordVerifier());
 }
 
 const UserRecord* CUserList::FindLoginUser(CStringView name) const {
   const auto user = std::ranges::find(users_, name, &UserRecord::name);
   return user != users_.end() && IsCheckable(user->password) ? &*user : nullptr;
+}
+
+PasswordVerifier CUserList::MakeDecoy() const {
+  const auto work = [](const UserRecord& user) {
+    const PasswordVerifier& cost = user.password;
+    return IsCheckable(cost) ? (uint64_t{1} << cost.log2_cost) * cost.block_size * cost.parallelism
+                             : 0;
+  };
+  // A verifier that cannot be checked gives way to the cost of a new one.
+  const auto dearest = std::ranges::max_element(users_, {}, work);
+  return MakeDecoyVerifier(dearest != users_.end() ? dearest->password : PasswordVerifier());
 }
 
 }  // namespace harbix

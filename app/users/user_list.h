@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,18 +22,22 @@ class CUserList {
   std::vector<UserRecord>& GetUsers() { return users_; }
   const std::vector<UserRecord>& GetUsers() const { return users_; }
 
-  /// The rights of the first user with exactly this name, provided that the password is theirs.
-  std::optional<uint32_t> CheckLogin(CStringView name, CStringView password) const;
+  /// Holds a password against a verifier.
+  using VerifierCheck = std::function<bool(const PasswordVerifier&, CStringView)>;
 
-  /// What a login under `name` is checked against: the verifier of the first user of that name.
-  /// A name that cannot log in, having no user or one whose verifier cannot be checked, gets a
-  /// decoy at the cost of the stored verifiers, so that the time of a refusal does not tell which
-  /// names exist.
-  PasswordVerifier GetLoginVerifier(CStringView name) const;
+  /// The rights of the first user with exactly this name, provided that the password is theirs.
+  ///
+  /// Every call makes one check. A name that cannot log in, having no user or one whose verifier
+  /// cannot be checked, is held against a decoy at the highest cost of the stored verifiers, so
+  /// that the time of a refusal does not tell which names exist.
+  std::optional<uint32_t> CheckLogin(CStringView name, CStringView password,
+                                     const VerifierCheck& check = MatchesVerifier) const;
 
  private:
   /// The first user of that name, if a password can let them in.
   const UserRecord* FindLoginUser(CStringView name) const;
+
+  PasswordVerifier MakeDecoy() const;
 
   std::vector<UserRecord> users_;
 };

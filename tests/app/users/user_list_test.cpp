@@ -86,25 +86,36 @@ TEST_F(UserListTest, TheFirstUserOfTheExactNameDecides) {
 }
 
 // Otherwise the time that a refusal takes would tell which names exist.
-TEST_F(UserListTest, ANameThatCannotLogInIsCheckedAtTheCostOfTheStoredVerifiers) {
+TEST_F(UserListTest, ANameThatCannotLogInIsCheckedAtTheHighestCostOfTheStoredVerifiers) {
   const auto cost_of = [](const PasswordVerifier& verifier) {
     return std::tuple(verifier.log2_cost, verifier.block_size, verifier.parallelism);
+  };
+  std::vector<PasswordVerifier> checked;
+  const auto watch = [&](const PasswordVerifier& verifier, CStringView password) {
+    checked.push_back(verifier);
+    return MatchesVerifier(verifier, password);
   };
   PasswordVerifier stored{.log2_cost = 4, .block_size = 2, .parallelism = 3};
   stored.salt.fill(1);
   list.GetUsers() = {{u"unset", {}, 1},
+                     {u"cheap", {.log2_cost = 2, .block_size = 1, .parallelism = 1}, 4},
                      {u"ann", stored, 9},
                      {u"damaged", {.log2_cost = 200, .block_size = 8, .parallelism = 1}, 2}};
-  EXPECT_EQ(list.GetLoginVerifier(u"ann"), stored);
+  EXPECT_EQ(list.CheckLogin(u"ann", u"", watch), std::nullopt);
+  EXPECT_EQ(checked, std::vector{stored});
   for (const CStringView name : {u"bob", u"Ann", u"", u"unset", u"damaged"}) {
-    const PasswordVerifier decoy = list.GetLoginVerifier(name);
-    EXPECT_EQ(cost_of(decoy), cost_of(stored)) << ToCodePage(name);
-    EXPECT_NE(decoy, stored);
-    EXPECT_EQ(list.CheckLogin(name, u""), std::nullopt) << ToCodePage(name);
+    checked.clear();
+    EXPECT_EQ(list.CheckLogin(name, u"", watch), std::nullopt) << ToCodePage(name);
+    ASSERT_EQ(checked.size(), 1) << ToCodePage(name);
+    EXPECT_EQ(cost_of(checked.front()), cost_of(stored)) << ToCodePage(name);
+    EXPECT_NE(checked.front(), stored);
   }
 
   list.GetUsers().clear();
-  EXPECT_EQ(cost_of(list.GetLoginVerifier(u"bob")), cost_of(MakeVerifier(u"")));
+  checked.clear();
+  EXPECT_EQ(list.CheckLogin(u"bob", u"", watch), std::nullopt);
+  ASSERT_EQ(checked.size(), 1);
+  EXPECT_EQ(cost_of(checked.front()), cost_of(MakeVerifier(u"")));
 }
 
 TEST_F(UserListTest, ADamagedFileGivesWhatCanBeRead) {
