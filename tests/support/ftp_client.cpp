@@ -43,10 +43,19 @@ void CFtpClient::Secure(const TlsOptions& options) {
   data_tls_ = options;
 }
 
+uint16_t GetPassivePort(const Reply& reply) {
+  const std::string& text = reply.text;
+  if (reply.code == 229) return static_cast<uint16_t>(std::stoi(text.substr(text.find("|||") + 3)));
+  const size_t low = text.rfind(',');
+  const size_t high = text.rfind(',', low - 1);
+  return static_cast<uint16_t>(std::stoi(text.substr(high + 1)) * 256 +
+                               std::stoi(text.substr(low + 1)));
+}
+
 uint16_t CFtpClient::EnterPassiveMode() {
   const Reply reply = Ask("EPSV");
   if (reply.code != 229) throw std::runtime_error("EPSV -> " + reply.text);
-  return static_cast<uint16_t>(std::stoi(reply.text.substr(reply.text.find("|||") + 3)));
+  return GetPassivePort(reply);
 }
 
 CPeer CFtpClient::Begin(const std::string& command, uint64_t restart_offset) {

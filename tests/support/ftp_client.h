@@ -14,6 +14,9 @@ struct Reply {
   std::string text;  ///< Every line as it came, code included, with LF between them.
 };
 
+/// The port that a 229 or 227 reply names: the number after "|||", or the last two of six.
+uint16_t GetPassivePort(const Reply& reply);
+
 /// A command, and the code that must answer it.
 struct Exchange {
   std::string command;

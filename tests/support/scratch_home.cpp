@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/clock.h"
+#include "platform/core/home.h"
 
 namespace harbix::test {
 namespace {
@@ -65,6 +66,10 @@ fs::path ScratchPath(std::string_view name) {
 
 fs::path DevicePath(std::string_view name) {
   return name.empty() ? scratch_root / "home/device" : scratch_root / "home/device" / name;
+}
+
+fs::path RegistryPath() {
+  return os::GetHomeDirectory() / "registry.ini";
 }
 
 void WriteHostFile(const fs::path& path, std::string_view contents) {

@@ -27,6 +27,9 @@ std::filesystem::path ScratchPath(std::string_view name = {});
 /// The host path of something on the device, such as `DevicePath("My Documents/a.txt")`.
 std::filesystem::path DevicePath(std::string_view name = {});
 
+/// The host path of the home's registry file.
+std::filesystem::path RegistryPath();
+
 /// Writes a host file, making its folders first.
 void WriteHostFile(const std::filesystem::path& path, std::string_view contents);
 

@@ -67,9 +67,9 @@ TEST_F(RuleStoreTest, AMissingRuleLetsNobodyIn) {
 
 TEST_F(RuleStoreTest, RulesThatCannotBeReadLetNobodyIn) {
   ASSERT_TRUE(os::WriteRegistryKey(RULES_KEY, ten_net));
-  const std::string whole = ReadHostFile(RegistryFile());
+  const std::string whole = ReadHostFile(RegistryPath());
   for (const bool accept : {true, false}) {
-    WriteHostFile(RegistryFile(), whole + "damaged\n");
+    WriteHostFile(RegistryPath(), whole + "damaged\n");
     Reload(accept, 1);
     EXPECT_FALSE(IsAddressAllowed(u"10.1.2.3")) << accept;
     EXPECT_FALSE(IsAddressAllowed(u"11.1.2.3")) << accept;
@@ -79,7 +79,7 @@ TEST_F(RuleStoreTest, RulesThatCannotBeReadLetNobodyIn) {
     Reload(accept, 1);
     EXPECT_FALSE(IsAddressAllowed(u"10.1.2.3")) << accept;
     EXPECT_FALSE(IsAddressAllowed(u"11.1.2.3")) << accept;
-    std::filesystem::remove(RegistryFile());
+    std::filesystem::remove(RegistryPath());
   }
 }
 

@@ -15,7 +15,7 @@ using testing::Not;
 class AppSettingsTest : public SettingsFixture {
  protected:
   void RestartWith(const std::string& lines) {
-    WriteHostFile(RegistryFile(), "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n" + lines);
+    WriteHostFile(RegistryPath(), "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n" + lines);
     Restart();
   }
 };
@@ -40,8 +40,8 @@ TEST_F(AppSettingsTest, ClearSecretsAreReadAndProtectedAtTheNextSave) {
   EXPECT_EQ(GetPassPhrase(), u"open sesame");
 
   ASSERT_TRUE(SaveSettings());
-  EXPECT_THAT(ReadHostFile(RegistryFile()), Not(HasSubstr("open sesame")));
-  EXPECT_THAT(ReadHostFile(RegistryFile()), Not(HasSubstr("let me in")));
+  EXPECT_THAT(ReadHostFile(RegistryPath()), Not(HasSubstr("open sesame")));
+  EXPECT_THAT(ReadHostFile(RegistryPath()), Not(HasSubstr("let me in")));
 
   ASSERT_TRUE(SaveSettings());
   Restart();

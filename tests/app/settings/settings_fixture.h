@@ -8,6 +8,7 @@
 #include "app/settings/app_settings.h"
 #include "foundation/settings/registry_store.h"
 #include "platform/core/home.h"
+#include "tests/support/scratch_home.h"
 
 namespace harbix::test {
 
@@ -29,13 +30,12 @@ class SettingsFixture : public testing::Test {
     return ToCodePage(saved.GetString(key).value_or(u"(none)"));
   }
 
-  static std::filesystem::path RegistryFile() { return os::GetHomeDirectory() / "registry.ini"; }
   static std::filesystem::path SecretKeyFile() { return os::GetHomeDirectory() / "secret.key"; }
 
   /// Makes every save fail, for root as well.
   static void BreakRegistry() {
-    std::filesystem::remove(RegistryFile());
-    std::filesystem::create_directory(RegistryFile());
+    std::filesystem::remove(RegistryPath());
+    std::filesystem::create_directory(RegistryPath());
   }
 
  private:

@@ -69,10 +69,6 @@ TEST(ProgramTest, SaysInOneLineWhyItCannotStart) {
 
 constexpr std::string_view SETTINGS_HEADING = "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n";
 
-fs::path RegistryFile() {
-  return os::GetHomeDirectory() / "registry.ini";
-}
-
 /// Starts the program and waits until it listens on `port` or ends.
 std::unique_ptr<CChildProcess> StartProgram(const CReservedPort& port) {
   auto program = std::make_unique<CChildProcess>(std::vector<std::string>{GetServerProgram()});
@@ -82,7 +78,7 @@ std::unique_ptr<CChildProcess> StartProgram(const CReservedPort& port) {
 
 TEST(ProgramTest, ReadsSettingsWithBlanksAroundTheEqualsSign) {
   const CReservedPort port;
-  WriteHostFile(RegistryFile(), std::string(SETTINGS_HEADING) + "  SysAnonState = false\n" +
+  WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) + "  SysAnonState = false\n" +
                                     "\tNetTcpPort\t=  " + std::to_string(port.Get()) + " \r\n");
   StoreSettings({{"SysName", "  Dock  "}});  // Saved as a person would not write it.
   const auto program = StartProgram(port);
@@ -95,11 +91,11 @@ TEST(ProgramTest, ReadsSettingsWithBlanksAroundTheEqualsSign) {
 
 TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
   const CReservedPort port;
-  const std::string file = RegistryFile().string();
+  const std::string file = RegistryPath().string();
   const std::string port_line = "NetTcpPort=" + std::to_string(port.Get()) + "\n";
   const auto settings = [&](const std::string& lines) {
     return [&port_line, lines] {
-      WriteHostFile(RegistryFile(), std::string(SETTINGS_HEADING) + port_line + lines);
+      WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) + port_line + lines);
     };
   };
   const auto damaged_line = [&file](int line) {
@@ -112,7 +108,7 @@ TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
   const std::string negative_pool =
       "NetMaxConnection is \"-1\": a number of sessions cannot be negative";
   std::vector<std::pair<std::function<void()>, std::string>> cases = {
-      {[] { fs::create_directories(RegistryFile()); }, "Cannot read " + file + ": Is a directory"},
+      {[] { fs::create_directories(RegistryPath()); }, "Cannot read " + file + ": Is a directory"},
       {settings("damaged\n"), damaged_line(3)},
       {settings("[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules\nIp0000=10.0.0.0\n"),
        damaged_line(3)},
@@ -126,13 +122,13 @@ TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
     cases.emplace_back(
         [&] {
           settings("")();
-          fs::permissions(RegistryFile(), fs::perms::none);
+          fs::permissions(RegistryPath(), fs::perms::none);
         },
         "Cannot read " + file + ": Permission denied");
   }
 
   for (const auto& [prepare, reason] : cases) {
-    fs::remove_all(RegistryFile());
+    fs::remove_all(RegistryPath());
     prepare();
     const auto program = StartProgram(port);
     // The pool is built once the port is open, and the failed start closes the port again.
@@ -229,7 +225,7 @@ TEST(RunScriptTest, GivesANewHomeAnOrdinaryUsersPortAndWarnsOfTheAnonymousRights
 }
 
 TEST(RunScriptTest, ReadsTheRegistryAsTheProgramDoes) {
-  WriteHostFile(RegistryFile(),
+  WriteHostFile(RegistryPath(),
                 "\xEF\xBB\xBF ; written by hand\r\n"
                 "  [\\software\\apps\\kvo\\tarvel ftp\\settings]\t\r\n"
                 "\tNetTcpPort = 2122 \r\n"
@@ -252,7 +248,7 @@ TEST(RunScriptTest, PrintsNoAddressThatTheProgramWillNotServe) {
       {"NetTcpPort=2121\nNetTcpPortState=no", "Address:    none: NetTcpPortState is not true"},
   };
   for (const auto& [lines, address] : cases) {
-    WriteHostFile(RegistryFile(), std::string(SETTINGS_HEADING) + lines + "\n");
+    WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) + lines + "\n");
     CChildProcess script({PrepareRunScript("/bin/true")});
     EXPECT_EQ(script.Wait(), 0) << script.GetErrors();
     EXPECT_THAT(script.GetOutput(), HasSubstr(address));
@@ -270,15 +266,15 @@ TEST(RunScriptTest, PrintsNoAddressThatTheProgramWillNotServe) {
       "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\nNetTcpPort=2121\n",
   };
   for (const std::string& contents : damaged) {
-    WriteHostFile(RegistryFile(), contents);
+    WriteHostFile(RegistryPath(), contents);
     CChildProcess script({PrepareRunScript("/bin/true")});
     EXPECT_EQ(script.Wait(), 0) << script.GetErrors();
     EXPECT_EQ(script.GetOutput(), "") << contents;
-    EXPECT_EQ(ReadHostFile(RegistryFile()), contents);
+    EXPECT_EQ(ReadHostFile(RegistryPath()), contents);
     fs::remove_all(ScratchPath("tree"));
   }
-  fs::remove(RegistryFile());
-  fs::create_directory(RegistryFile());
+  fs::remove(RegistryPath());
+  fs::create_directory(RegistryPath());
   CChildProcess script({PrepareRunScript("/bin/true")});
   EXPECT_EQ(script.Wait(), 0) << script.GetErrors();
   EXPECT_EQ(script.GetOutput(), "");

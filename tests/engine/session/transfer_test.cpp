@@ -12,16 +12,6 @@ namespace {
 
 using TransferTest = SessionFixture;
 
-/// The port that a 229 or 227 reply names: the number after "|||", or the last two of six.
-uint16_t PassivePort(const Reply& reply) {
-  const std::string& text = reply.text;
-  if (reply.code == 229) return static_cast<uint16_t>(std::stoi(text.substr(text.find("|||") + 3)));
-  const size_t low = text.rfind(',');
-  const size_t high = text.rfind(',', low - 1);
-  return static_cast<uint16_t>(std::stoi(text.substr(high + 1)) * 256 +
-                               std::stoi(text.substr(low + 1)));
-}
-
 TEST_F(TransferTest, CarriesFilesOfAnySizeInBothModes) {
   for (const bool active : {false, true}) {
     Client().SetActive(active);
@@ -423,7 +413,7 @@ TEST_F(TransferTest, AStrangerAtThePassivePortIsSentAwayUnheard) {
                {"PASV", "RETR file", "contents", true}};
   for (const auto& [passive, transfer, expected, filtered] : cases) {
     if (filtered) AddIpRule(u"127.0.0.2", u"255.255.255.255");
-    const uint16_t port = PassivePort(Client().Ask(passive));
+    const uint16_t port = GetPassivePort(Client().Ask(passive));
     CPeer stranger(port, "127.0.0.2");
     EXPECT_EQ(stranger.ReceiveToEnd(), "") << passive;
     Settle();

@@ -61,9 +61,8 @@ TEST(RegistryStoreTest, SavingAndLoadingOnlyAdd) {
 }
 
 TEST(RegistryStoreTest, AnOverlongValueCostsNoOtherSetting) {
-  WriteHostFile(
-      os::GetHomeDirectory() / "registry.ini",
-      "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\na=1\nb=" + std::string(5000, 'x') + "\nc=3\n");
+  WriteHostFile(RegistryPath(), "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\na=1\nb=" +
+                                    std::string(5000, 'x') + "\nc=3\n");
   CPropertySet set;
   EXPECT_FALSE(LoadFromRegistry(SETTINGS_SUBKEY, set));
   EXPECT_EQ(EntriesOf(set), (Entries{{u"a", u"1"}, {u"c", u"3"}}));

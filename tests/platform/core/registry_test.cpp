@@ -15,12 +15,8 @@
 namespace harbix::test {
 namespace {
 
-fs::path RegistryFile() {
-  return os::GetHomeDirectory() / "registry.ini";
-}
-
 TEST(RegistryTest, ReadsWhatAPersonWrote) {
-  WriteHostFile(RegistryFile(),
+  WriteHostFile(RegistryPath(),
                 "\xEF\xBB\xBF[Apps\\One] \r\n"
                 "Port=21\r\n"
                 "  # Port=22\n"
@@ -58,17 +54,17 @@ TEST(RegistryTest, ALineThatMeansNothingKeepsTheWholeFileFromBeingReadOrChanged)
       {"\xEF\xBB\xBF\r\n[A]\r\n\x93\x07\xFF\x00\x1B\xC4q\x8E\r\n"s, 3},
   };
   for (const auto& [contents, line] : cases) {
-    WriteHostFile(RegistryFile(), contents);
+    WriteHostFile(RegistryPath(), contents);
     CString problem;
     EXPECT_EQ(os::ReadRegistryKey(u"A", &problem), std::nullopt) << contents;
-    EXPECT_EQ(ToCodePage(problem), "Cannot understand " + RegistryFile().string() + ", line " +
+    EXPECT_EQ(ToCodePage(problem), "Cannot understand " + RegistryPath().string() + ", line " +
                                        std::to_string(line) +
                                        ": it is neither blank, a comment, a [heading] nor "
                                        "name=value below a heading")
         << contents;
     EXPECT_FALSE(os::WriteRegistryKey(u"A", {{u"x", u"2"}}));
     EXPECT_FALSE(os::DeleteRegistryKey(u"A"));
-    EXPECT_EQ(ReadHostFile(RegistryFile()), contents);
+    EXPECT_EQ(ReadHostFile(RegistryPath()), contents);
   }
 }
 
@@ -80,58 +76,58 @@ TEST(RegistryTest, AnyNameAndTextComeBack) {
   }
   ASSERT_TRUE(os::WriteRegistryKey(u"Odd]\n%25", values));
   EXPECT_EQ(os::ReadRegistryKey(u"Odd]\n%25"), values);
-  EXPECT_EQ(fs::status(RegistryFile()).permissions(), OWNER_ONLY);
+  EXPECT_EQ(fs::status(RegistryPath()).permissions(), OWNER_ONLY);
 
   // Blanks are escaped where reading would trim them, and only there.
   const RegistryValues blanks{{u"\tname ", u" a  b\t"}, {u"all", u" \t "}, {u"none", u"%20"}};
   ASSERT_TRUE(os::WriteRegistryKey(u"Blanks", blanks));
   EXPECT_EQ(os::ReadRegistryKey(u"Blanks"), blanks);
-  EXPECT_THAT(ReadHostFile(RegistryFile()),
+  EXPECT_THAT(ReadHostFile(RegistryPath()),
               testing::HasSubstr("[Blanks]\n%09name%20=%20a  b%09\nall=%20%09%20\nnone=%2520\n"));
 }
 
 TEST(RegistryTest, AChangeTouchesOnlyItsOwnLines) {
-  WriteHostFile(RegistryFile(),
+  WriteHostFile(RegistryPath(),
                 "; top\n[A]\nx = 1\n # junk\xFF\ny=2\n\n; next\n[A\\B]\nz=3\n[AB]\nk=4");
   ASSERT_TRUE(os::WriteRegistryKey(u"\\a", {{u"new", u"5"}, {u"x", u"6"}}));
-  EXPECT_EQ(ReadHostFile(RegistryFile()),
+  EXPECT_EQ(ReadHostFile(RegistryPath()),
             "; top\n[A]\nx=6\n # junk\xFF\ny=2\nnew=5\n\n; next\n[A\\B]\nz=3\n[AB]\nk=4\n");
 
   ASSERT_TRUE(os::ReplaceRegistryKey(u"A", {{u"only", u"7"}}));
-  EXPECT_EQ(ReadHostFile(RegistryFile()), "; top\n[A]\nonly=7\n # junk\xFF\n\n; next\n[AB]\nk=4\n");
+  EXPECT_EQ(ReadHostFile(RegistryPath()), "; top\n[A]\nonly=7\n # junk\xFF\n\n; next\n[AB]\nk=4\n");
 
   ASSERT_TRUE(os::DeleteRegistryKey(u"A"));
   ASSERT_TRUE(os::DeleteRegistryKey(u"Missing"));
   ASSERT_TRUE(os::WriteRegistryKey(u"\\Empty", {}));
-  EXPECT_EQ(ReadHostFile(RegistryFile()), "; top\n # junk\xFF\n\n; next\n[AB]\nk=4\n\n[Empty]\n");
+  EXPECT_EQ(ReadHostFile(RegistryPath()), "; top\n # junk\xFF\n\n; next\n[AB]\nk=4\n\n[Empty]\n");
 }
 
 TEST(RegistryTest, AFailedSaveLeavesTheOldFileWhole) {
-  WriteHostFile(RegistryFile(), "[A]\nx=1\n");
+  WriteHostFile(RegistryPath(), "[A]\nx=1\n");
   {
     const CFullDisk disk(4);
     EXPECT_FALSE(os::ReplaceRegistryKey(u"A", {{u"x", u"2"}}));
   }
-  MakeReadOnly(RegistryFile());
+  MakeReadOnly(RegistryPath());
   EXPECT_FALSE(os::DeleteRegistryKey(u"A"));
-  EXPECT_EQ(ReadHostFile(RegistryFile()), "[A]\nx=1\n");
+  EXPECT_EQ(ReadHostFile(RegistryPath()), "[A]\nx=1\n");
   EXPECT_EQ(ListHostFolder(os::GetHomeDirectory()), (Names{"device", "registry.ini"}));
 }
 
 TEST(RegistryTest, AFileThatCannotBeReadIsNotWrittenOver) {
   ASSERT_FALSE(os::PrepareHome());
-  ASSERT_EQ(mkfifo(RegistryFile().c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(RegistryPath().c_str(), 0600), 0);
   EXPECT_EQ(os::ReadRegistryKey(u"A"), std::nullopt);
   EXPECT_FALSE(os::WriteRegistryKey(u"A", {}));
-  EXPECT_TRUE(fs::is_fifo(RegistryFile()));
+  EXPECT_TRUE(fs::is_fifo(RegistryPath()));
 
-  fs::remove(RegistryFile());
-  fs::create_directory(RegistryFile());
+  fs::remove(RegistryPath());
+  fs::create_directory(RegistryPath());
   CString problem;
   EXPECT_EQ(os::ReadRegistryKey(u"A", &problem), std::nullopt);
-  EXPECT_EQ(ToCodePage(problem), "Cannot read " + RegistryFile().string() + ": Is a directory");
+  EXPECT_EQ(ToCodePage(problem), "Cannot read " + RegistryPath().string() + ": Is a directory");
   EXPECT_FALSE(os::WriteRegistryKey(u"A", {}));
-  EXPECT_TRUE(fs::is_directory(RegistryFile()));
+  EXPECT_TRUE(fs::is_directory(RegistryPath()));
 }
 
 TEST(RegistryTest, WritersAtTheSameTimeLoseNothing) {
