@@ -24,6 +24,12 @@ constexpr PasswordVerifier NEW_COST{.log2_cost = 14, .block_size = 8, .paralleli
 constexpr int MAX_LOG2_WORK = 21;
 constexpr uint64_t MAX_MEMORY = uint64_t{512} << 20;
 
+// scrypt's own limits: it holds 128 bytes per unit of block size for each step of its cost and
+// each lane, and its cost must stay below 2^(16 times the block size).
+constexpr uint64_t SCRYPT_UNIT_BYTES = 128;
+constexpr uint64_t COST_BITS_PER_UNIT = 16;
+constexpr uint64_t WIDEST_SHIFT = 63;
+
 std::optional<Digest> ComputeDigest(const PasswordVerifier& verifier, CStringView password) {
   const std::string bytes = ToCodePage(password);
   Digest digest{};
@@ -77,9 +83,18 @@ bool MatchesVerifier(const PasswordVerifier& verifier, CStringView password) {
 }
 
 bool IsCheckable(const PasswordVerifier& verifier) {
-  const int blocks = verifier.block_size * verifier.parallelism;
-  return verifier.log2_cost > 0 && verifier.log2_cost <= MAX_LOG2_WORK && blocks > 0 &&
-         blocks <= 1 << (MAX_LOG2_WORK - verifier.log2_cost);
+  const uint64_t block_size = verifier.block_size;
+  const uint64_t parallelism = verifier.parallelism;
+  const uint64_t blocks = block_size * parallelism;
+  if (verifier.log2_cost == 0 || verifier.log2_cost > MAX_LOG2_WORK || blocks == 0 ||
+      blocks > uint64_t{1} << (MAX_LOG2_WORK - verifier.log2_cost)) {
+    return false;
+  }
+  // scrypt refuses these at once, and a decoy modelled on one would cost nothing.
+  const uint64_t cost = uint64_t{1} << verifier.log2_cost;
+  const uint64_t cost_bits = COST_BITS_PER_UNIT * block_size;
+  if (cost_bits <= WIDEST_SHIFT && cost >= uint64_t{1} << cost_bits) return false;
+  return SCRYPT_UNIT_BYTES * block_size * (cost + parallelism + 2) <= MAX_MEMORY;
 }
 
 // No digest of scrypt is all zeros but by a chance of one in 2^256.

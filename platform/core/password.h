@@ -28,7 +28,8 @@ PasswordVerifier MakeVerifier(CStringView password);
 /// Compares in constant time. A verifier whose cost is zero or absurd matches nothing.
 bool MatchesVerifier(const PasswordVerifier& verifier, CStringView password);
 
-/// Whether a check against the verifier can be made: its cost is neither zero nor absurd.
+/// Whether a check against the verifier can be made: its cost is neither zero nor absurd, and
+/// scrypt accepts its parameters, so that a check really costs what they say.
 bool IsCheckable(const PasswordVerifier& verifier);
 
 /// A verifier that no password matches, at the cost of `model`, or of a new verifier when `model`

@@ -118,6 +118,28 @@ TEST_F(UserListTest, ANameThatCannotLogInIsCheckedAtTheHighestCostOfTheStoredVer
   EXPECT_EQ(cost_of(checked.front()), cost_of(MakeVerifier(u"")));
 }
 
+// scrypt refuses a cost of 2^16 or more with a block size of 1. A decoy at that cost would answer
+// an unknown name at once, while a wrong password takes a real check.
+TEST_F(UserListTest, ADecoyIsNeverModelledOnAVerifierThatScryptRefuses) {
+  PasswordVerifier anna{.log2_cost = 10, .block_size = 8, .parallelism = 1};
+  anna.salt.fill(2);
+  const PasswordVerifier refused{.log2_cost = 21, .block_size = 1, .parallelism = 1};
+  list.GetUsers() = {{u"anna", anna, 9}, {u"odd", refused, 15}};
+
+  std::vector<PasswordVerifier> checked;
+  const auto watch = [&](const PasswordVerifier& verifier, CStringView password) {
+    checked.push_back(verifier);
+    return MatchesVerifier(verifier, password);
+  };
+  for (const CStringView name : {u"bob", u"odd"}) {
+    checked.clear();
+    EXPECT_EQ(list.CheckLogin(name, u"", watch), std::nullopt) << ToCodePage(name);
+    ASSERT_EQ(checked.size(), 1) << ToCodePage(name);
+    EXPECT_EQ(checked.front().log2_cost, anna.log2_cost) << ToCodePage(name);
+    EXPECT_EQ(checked.front().block_size, anna.block_size) << ToCodePage(name);
+  }
+}
+
 TEST_F(UserListTest, ADamagedFileGivesWhatCanBeRead) {
   const std::string ann = ClearRecord("ann", "x", 1);
   const struct {

@@ -1,6 +1,7 @@
 #include "platform/core/password.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 namespace harbix::test {
 namespace {
@@ -60,6 +61,32 @@ TEST(PasswordTest, ADecoyHasTheCostOfItsModelAndMatchesNothing) {
   }
   EXPECT_FALSE(IsCheckable({}));
   EXPECT_FALSE(IsCheckable(absurd));
+}
+
+// A verifier that scrypt refuses would be refused in no time, and a decoy modelled on it too.
+TEST(PasswordTest, OnlyWhatScryptAcceptsCanBeChecked) {
+  const auto scrypt_accepts = [](const PasswordVerifier& verifier) {
+    std::array<uint8_t, 32> key{};
+    return EVP_PBE_scrypt("", 0, verifier.salt.data(), verifier.salt.size(),
+                          uint64_t{1} << verifier.log2_cost, verifier.block_size,
+                          verifier.parallelism, uint64_t{512} << 20, key.data(), key.size()) == 1;
+  };
+  const PasswordVerifier cases[] = {
+      {.log2_cost = 1, .block_size = 1, .parallelism = 1},
+      {.log2_cost = 15, .block_size = 1, .parallelism = 1},
+      {.log2_cost = 16, .block_size = 1, .parallelism = 1},
+      {.log2_cost = 20, .block_size = 1, .parallelism = 2},
+      {.log2_cost = 21, .block_size = 1, .parallelism = 1},
+      {.log2_cost = 14, .block_size = 8, .parallelism = 1},
+      {.log2_cost = 4, .block_size = 2, .parallelism = 3},
+      {.log2_cost = 16, .block_size = 2, .parallelism = 1},
+      {.log2_cost = 1, .block_size = 255, .parallelism = 255},
+  };
+  for (const PasswordVerifier& verifier : cases) {
+    EXPECT_EQ(IsCheckable(verifier), scrypt_accepts(verifier))
+        << int{verifier.log2_cost} << " " << int{verifier.block_size} << " "
+        << int{verifier.parallelism};
+  }
 }
 
 }  // namespace
