@@ -23,8 +23,9 @@ void CHarbixConnection::HandlePass(const Request& request) {
   if (user_->name.empty()) return RefuseLogin(request, ReplyCode::BadSequence);
   user_->password = request.argument;
   state_.logged_in = Authenticate(*user_);
-  // The anonymous user's password is shown as an identity. A real one must not linger for that.
-  if (!user_->IsAnonymous()) user_->password.clear();
+  // An accepted anonymous password is shown as an identity. Anything else may be a real password,
+  // and must not linger to be shown.
+  if (!state_.logged_in || !user_->IsAnonymous()) user_->password.clear();
   if (!state_.logged_in) return RefuseLogin(request, ReplyCode::NotLoggedIn);
 
   OnReply(request.command, LogLevel::Information, ReplyCode::LoggedIn,

@@ -121,6 +121,23 @@ TEST_F(SessionsTest, TheViewNeverShowsAPassword) {
   EXPECT_THAT(Rows(), testing::Each(testing::Not(testing::HasSubstr("hunter2"))));
 }
 
+// Somebody may type a real password after "anonymous", and the device's screen must not show it.
+TEST_F(SessionsTest, AnAnonymousPasswordIsShownOnlyOnceItIsAccepted) {
+  Launch({{"SysLoginAttempts", "10"}});
+  CFtpClient client(port.Get());
+  client.Converse({{"USER anonymous", 331}});
+  AwaitRefresh();
+  EXPECT_THAT(Rows(), ElementsAre("/0/0/0/USER anonymous"));
+
+  client.Converse({{"PASS noatsign", 530}});
+  AwaitRefresh();
+  EXPECT_THAT(Rows(), ElementsAre("/0/0/0/PASS *"));
+
+  client.Converse({{"PASS kim@example.org", 230}});
+  AwaitRefresh();
+  EXPECT_THAT(Rows(), ElementsAre("kim@example.org/0/0/0/PASS *"));
+}
+
 TEST_F(SessionsTest, ASecuredSessionGetsThePadlock) {
   InstallServerIdentity();
   Launch({{"SSLState", "true"}, {"SSLCertFile", ToCodePage(SERVER_IDENTITY_FILE)}});
