@@ -150,8 +150,9 @@ size_t CFtpFileStream::ReadFromFile(size_t max_size) {
 
   const size_t count = file_.Read(space);
   // What was read may belong to another version than what came before it, and an end may be only
-  // where an unfinished upload has got to. The client would take either for the file.
-  if (file_.HasChangedElsewhere() || (count == 0 && file_.IsBeingChangedElsewhere())) {
+  // where an unfinished upload has got to, or where another program has cut the file, as log
+  // rotation does. The client would take any of them for the file.
+  if (file_.HasChangedElsewhere() || (count == 0 && HasEndedEarly())) {
     throw CFileException(std::make_error_code(std::errc::io_error));
   }
   Account(space.first(count));
@@ -159,6 +160,10 @@ size_t CFtpFileStream::ReadFromFile(size_t max_size) {
   // An upload reads to the end only to find the place where it will write.
   if (count == 0 && !file_.IsWritable()) Close();
   return count;
+}
+
+bool CFtpFileStream::HasEndedEarly() const {
+  return file_.IsBeingChangedElsewhere() || file_.IsCutShort();
 }
 
 void CFtpFileStream::WriteToFile() {

@@ -14,7 +14,8 @@ enum class Digest { None, Md5 };
 ///
 /// A file error is recorded as `FTP_STREAM_FILE_ERROR` and reported by the result; only `Skip`
 /// passes the `CFileException` on. Reading a file that another opener has changed since `Open` is
-/// such an error too, because what was read of it may belong to no version of the file.
+/// such an error too, because what was read of it may belong to no version of the file, and so is
+/// an end before the length that the file had at `Open`.
 class CFtpFileStream : public CFtpDataStream {
  public:
   using CFtpDataStream::CFtpDataStream;
@@ -60,6 +61,8 @@ class CFtpFileStream : public CFtpDataStream {
 
  private:
   size_t ReadFromFile(size_t max_size);
+  /// Whether the end that a read has just found is not the file's own.
+  bool HasEndedEarly() const;
   void WriteToFile();
   void Account(Bytes bytes);
   size_t GetChunkLimit() const;

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "platform/core/host_io.h"
 #include "platform/core/location.h"
 #include "platform/core/sharing.h"
@@ -11,15 +13,27 @@ namespace harbix {
 
 class COpenFile {
  public:
-  COpenFile(os::CDescriptor descriptor, os::FileId id, const OpenMode& mode)
-      : claim_(id, mode.access, mode.sharing), descriptor_(std::move(descriptor)) {}
+  COpenFile(os::CDescriptor descriptor, const os::EntryStatus& status, const OpenMode& mode)
+      : claim_(status.id, mode.access, mode.sharing),
+        descriptor_(std::move(descriptor)),
+        length_at_open_(status.size) {}
 
   os::CDescriptor& GetDescriptor() { return descriptor_; }
   os::CSharingClaim& GetClaim() { return claim_; }
 
+  /// Before this opener changes the file's bytes. From then on its length is this opener's doing.
+  void NoteChange() {
+    claim_.NoteChange();
+    length_at_open_.reset();
+  }
+
+  /// The length as the open left it, while this opener has changed nothing.
+  std::optional<uint64_t> GetLengthAtOpen() const { return length_at_open_; }
+
  private:
   os::CSharingClaim claim_;
   os::CDescriptor descriptor_;
+  std::optional<uint64_t> length_at_open_;
 };
 
 void OpenFileCloser::operator()(COpenFile* file) const {
@@ -49,7 +63,7 @@ int GetDescriptor(const FileHandle& handle) {
 
 /// Before the change is made, so that no reader can see it unannounced.
 int AnnounceChange(const FileHandle& handle) {
-  Require(handle).GetClaim().NoteChange();
+  Require(handle).NoteChange();
   return GetDescriptor(handle);
 }
 
@@ -58,7 +72,7 @@ FileHandle Claim(os::CDescriptor descriptor, const OpenMode& mode) {
   const os::EntryStatus status = os::GetStatus(descriptor);
   if (status.folder) os::ThrowFileError(EISDIR);
   if (mode.access != Access::Read) os::RequireWritable(status);
-  return FileHandle(new COpenFile(std::move(descriptor), status.id, mode));
+  return FileHandle(new COpenFile(std::move(descriptor), status, mode));
 }
 
 FileHandle OpenOrThrow(CStringView path, const OpenMode& mode) {
@@ -106,6 +120,14 @@ bool CFile::HasChangedElsewhere() const {
 
 bool CFile::IsBeingChangedElsewhere() const {
   return Require(handle_).GetClaim().IsBeingChangedElsewhere();
+}
+
+bool CFile::IsCutShort() const {
+  COpenFile& file = Require(handle_);
+  const std::optional<uint64_t> length = file.GetLengthAtOpen();
+  if (!length) return false;
+  const auto position = os::Checked(lseek(file.GetDescriptor().Get(), 0, SEEK_CUR));
+  return static_cast<uint64_t>(position) < *length;
 }
 
 void CFile::Close() {

@@ -68,6 +68,11 @@ class CFile {
   /// what is there may be only as far as that change has got.
   bool IsBeingChangedElsewhere() const;
 
+  /// Whether the file ends, where a read has just found its end, before the length that it had
+  /// when it was opened here: some program, in this process or not, has cut it since. Never once
+  /// this opener has changed the file itself. It costs a system call, so ask at the end only.
+  bool IsCutShort() const;
+
   /// The file is closed afterwards even if this throws. Does nothing to a closed file.
   virtual void Close();
 

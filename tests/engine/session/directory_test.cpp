@@ -127,6 +127,18 @@ TEST_F(DirectoryTest, RefusesTheSizeOrDigestOfAFileThatChangesMeanwhile) {
   }
 }
 
+TEST_F(DirectoryTest, RefusesTheSizeOrDigestOfAFileThatAnotherProgramCutsMeanwhile) {
+  for (const auto& [type, command] : {std::pair{"TYPE I", "SITE MD5"}, {"TYPE A", "SIZE"}}) {
+    Converse({{type, 200}});
+    WriteFile("keep.bin", "");
+    fs::resize_file(PathOf("keep.bin"), 256 << 20);
+    Control().Send(fmt::format("{} keep.bin\r\n", command));
+    Settle();
+    fs::resize_file(PathOf("keep.bin"), 1000);
+    EXPECT_EQ(Client().ReadReply().code, 550) << command;
+  }
+}
+
 TEST_F(DirectoryTest, SetsAndTellsTimes) {
   WriteFile("2004 file", "");
   EXPECT_EQ(Ask("MDTM 20040307090501 2004 file"), "213 20040307090501");

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <fmt/format.h>
@@ -273,6 +274,46 @@ TEST_F(TransferTest, EveryFormOfDownloadFailsWhenItsFileIsReplaced) {
               426)
         << form;
   }
+}
+
+// As log rotation does: another program, not the server, copies the file away and cuts it.
+TEST_F(TransferTest, EveryFormOfDownloadFailsWhenAnotherProgramCutsItsFile) {
+  const Change cut{"cut",
+                   [](CFtpClient&) { std::filesystem::resize_file(PathOf("keep.bin"), 1000); }};
+  const struct {
+    const char* form;
+    std::vector<Exchange> setup;
+    uint64_t restart_offset;
+  } forms[] = {
+      {"EPSV", {}, 0},
+      {"PORT", {}, 0},
+      {"PROT P", {}, 0},
+      {"MODE Z", {{"MODE Z", 200}}, 0},
+      {"TYPE A", {{"TYPE A", 200}}, 0},
+      {"REST", {}, 1'000'000},
+  };
+  host.EnableTls();
+  for (const auto& [form, setup, restart_offset] : forms) {
+    WriteLargeFile("keep.bin");
+    CFtpClient reader = Connect();
+    if (std::string_view(form) == "PROT P") reader.Secure();
+    reader.SetActive(std::string_view(form) == "PORT");
+    reader.LogIn();
+    reader.Converse(setup);
+    EXPECT_EQ(ChangeDuringDownload(reader, Client(), cut, restart_offset).code, 426) << form;
+  }
+}
+
+// It is sent as far as the file goes when the download gets there.
+TEST_F(TransferTest, ADownloadTakesWhatAnotherProgramAppendsMeanwhile) {
+  const std::string old = WriteLargeFile("keep.bin");
+  const Change append{"appended to", [](CFtpClient&) {
+                        std::ofstream(PathOf("keep.bin"), std::ios::binary | std::ios::app)
+                            << "tail";
+                      }};
+  const Outcome outcome = ChangeDuringDownload(Client(), Client(), append);
+  EXPECT_TRUE(outcome.received == old + "tail");
+  EXPECT_EQ(outcome.code, 226);
 }
 
 // None of them changes a byte of the file that the download reads.

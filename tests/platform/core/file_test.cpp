@@ -121,6 +121,32 @@ TEST(FileTest, AReaderLearnsOfEveryChangeThatAnotherOpenerMakes) {
   EXPECT_THROW(reader.HasChangedElsewhere(), CFileException);
 }
 
+// As log rotation does: another program copies the file away, then cuts it.
+TEST(FileTest, AReaderThatFindsTheEndBeforeTheLengthAtItsOpenHasBeenCutShort) {
+  WriteHostFile(DevicePath("a"), "0123456789");
+  CFile reader;
+  ASSERT_TRUE(reader.Open(u"\\a", {}));
+  EXPECT_EQ(Read(reader, 4), "0123");
+  fs::resize_file(DevicePath("a"), 2);
+  EXPECT_EQ(Read(reader, 100), "");
+  EXPECT_TRUE(reader.IsCutShort());
+
+  // Grown, the file ends where the read finds its end.
+  WriteHostFile(DevicePath("a"), "0123456789");
+  ASSERT_TRUE(reader.Open(u"\\a", {}));
+  WriteHostFile(DevicePath("a"), "0123456789 and more");
+  EXPECT_EQ(Read(reader, 100), "0123456789 and more");
+  EXPECT_FALSE(reader.IsCutShort());
+
+  // An opener that cuts the file itself knows where it ends.
+  reader.Close();
+  CFile writer;
+  ASSERT_TRUE(writer.Open(u"\\a", {Access::ReadWrite, Sharing::ReadWrite}));
+  writer.SetLength(2);
+  EXPECT_EQ(Read(writer, 100), "01");
+  EXPECT_FALSE(writer.IsCutShort());
+}
+
 TEST(FileTest, RefusesFoldersAndWritingToWhatIsReadOnly) {
   WriteHostFile(DevicePath("locked/a"), "text");
   MakeReadOnly(DevicePath("locked/a"));
