@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "foundation/util/utf8.h"
 #include "platform/core/exception.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr std::string_view LINE_END = "\r\n";
 constexpr size_t READ_BLOCK_SIZE = 1536;
 constexpr size_t MAX_BYTES_PER_READ = 8192;
+constexpr size_t MIN_OUTPUT_SIZE = 4096;
 
 std::optional<CString> DecodeStrictly(std::string_view bytes) {
   CString text(bytes.size(), u'\0');
@@ -106,11 +108,27 @@ void CFtpTelnetStream::WriteData(Bytes bytes) {
   while (telnet_) {
     const size_t iac = AsChars(bytes).find(static_cast<char>(TELNET_IAC));
     if (iac == std::string_view::npos) break;
-    output_.Append(bytes.first(iac + 1));
-    output_.Append(bytes.subspan(iac, 1));
+    Hold(bytes.first(iac + 1));
+    Hold(bytes.subspan(iac, 1));
     bytes = bytes.subspan(iac + 1);
   }
-  output_.Append(bytes);
+  Hold(bytes);
+}
+
+void CFtpTelnetStream::Hold(Bytes bytes) {
+  while (!bytes.empty()) {
+    if (output_.GetRoom() == 0) SendBuffer(output_);
+    if (output_.GetRoom() == 0) Grow();
+    const Bytes part = bytes.first(std::min(bytes.size(), output_.GetRoom()));
+    output_.Append(part);
+    bytes = bytes.subspan(part.size());
+  }
+}
+
+void CFtpTelnetStream::Grow() {
+  const std::vector<uint8_t> waiting(output_.GetFilled().begin(), output_.GetFilled().end());
+  output_.Alloc(std::max(output_.GetSize() * 2, MIN_OUTPUT_SIZE));
+  output_.Append(waiting);
 }
 
 std::optional<size_t> CFtpTelnetStream::FindLineEnd() const {

@@ -10,8 +10,9 @@ namespace harbix {
 
 /// A stream of text lines that end with CR LF, with or without Telnet commands between them.
 ///
-/// A line that does not fit into the output buffer throws `CMemoryException`, and so does a
-/// received line that is not UTF-8 while that is demanded.
+/// A line longer than the output buffer goes out whole: the buffer fills, is sent, and grows only
+/// while the peer takes nothing. A received line that is not UTF-8 while that is demanded throws
+/// `CMemoryException`.
 class CFtpTelnetStream : public CFtpDataStream {
  public:
   using CFtpDataStream::CFtpDataStream;
@@ -52,6 +53,10 @@ class CFtpTelnetStream : public CFtpDataStream {
   void ParseInput(Bytes bytes);
   std::optional<CString> ReadLine();
   void WriteData(Bytes bytes);
+
+  /// Queues the bytes, sending from a full buffer and growing one that the socket will not empty.
+  void Hold(Bytes bytes);
+  void Grow();
 
   /// The index behind the first CR LF or CR NUL of the input.
   std::optional<size_t> FindLineEnd() const;

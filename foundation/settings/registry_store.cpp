@@ -6,7 +6,6 @@ namespace harbix {
 namespace {
 
 constexpr CStringView APPLICATIONS_KEY = u"\\SOFTWARE\\Apps\\";
-constexpr size_t MAX_TEXT_LENGTH = 4095;
 
 }  // namespace
 
@@ -18,16 +17,9 @@ bool LoadFromRegistry(CStringView subkey, CPropertySet& set, CString* problem) {
   const auto values = os::ReadRegistryKey(GetRegistryPath(subkey), problem);
   if (!values) return false;
 
-  bool complete = true;
-  for (const auto& [name, text] : *values) {
-    // Stopping here would put every later setting, a restriction perhaps, back to its default.
-    if (name.size() > MAX_TEXT_LENGTH || text.size() > MAX_TEXT_LENGTH) {
-      complete = false;
-    } else {
-      set.SetString(name, text.substr(0, text.find(u'\0')));
-    }
-  }
-  return complete;
+  // Names and texts of any length come back whole, as the sheet may have saved them.
+  for (const auto& [name, text] : *values) set.SetString(name, text.substr(0, text.find(u'\0')));
+  return true;
 }
 
 bool SaveToRegistry(CStringView subkey, const CPropertySet& set) {

@@ -12,9 +12,9 @@ inline constexpr CStringView SETTINGS_SUBKEY = u"KVO\\Tarvel FTP\\Settings";
 /// The registry key that a subkey stands for: it lies below "\SOFTWARE\Apps".
 CString GetRegistryPath(CStringView subkey);
 
-/// Lays the key's values over `set`. False when the key is missing, or when a name or value of more
-/// than 4095 characters had to be left out. False too, with `set` unchanged, when the registry
-/// cannot be read or understood; `problem` then says why.
+/// Lays the key's values over `set`, whatever their length. False when the key is missing. False
+/// too, with `set` unchanged, when the registry cannot be read or understood; `problem` then says
+/// why.
 bool LoadFromRegistry(CStringView subkey, CPropertySet& set, CString* problem = nullptr);
 
 /// Writes every entry, or none and returns false. Other values under the key stay.

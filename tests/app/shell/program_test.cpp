@@ -11,6 +11,8 @@
 #include <QDBusVirtualObject>
 #include <gmock/gmock.h>
 
+#include "app/certificates/self_signed.h"
+#include "app/settings/app_settings.h"
 #include "platform/core/home.h"
 #include "platform/core/registry.h"
 #include "tests/support/ftp_client.h"
@@ -89,6 +91,18 @@ TEST(ProgramTest, ReadsSettingsWithBlanksAroundTheEqualsSign) {
   EXPECT_EQ(program->GetErrors(), "");
 }
 
+TEST(ProgramTest, ReadsSettingsOfAnyLengthAndRepliesWithThemWhole) {
+  const std::string name(4090, 'n');
+  const std::string email(5002, 'e');
+  CServerProcess server({{"SysName", name}, {"SysAdminEmail", email}});
+  CFtpClient client(server.GetPort());
+  EXPECT_EQ(client.GetGreeting().text, "220 " + name + " Tarvel FTP Pro 1.70 (WINCE) Ready.");
+  client.LogIn();
+  EXPECT_THAT(client.Ask("STAT").text, HasSubstr("\n Contact is " + email + "\n"));
+  EXPECT_EQ(client.Ask("NOOP").code, 200);
+  EXPECT_EQ(server.GetProcess().GetErrors(), "");
+}
+
 TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
   const CReservedPort port;
   const std::string file = RegistryPath().string();
@@ -155,6 +169,28 @@ TEST(ProgramTest, ServesWithoutTlsWhenTheCertificateIsMissingAndSaysSo) {
   CServerProcess server(StoredSettings{{"SSLState", "true"}, {"SSLCertFile", "\\missing.crt"}});
   EXPECT_GE(CFtpClient(server.GetPort()).Ask("AUTH TLS").code, 400);
   EXPECT_THAT(server.GetProcess().GetErrors(), HasSubstr("TLS is unavailable"));
+}
+
+TEST(ProgramTest, ServesTlsAfterTheNextStartWithTheLongestPassPhraseThatTheWizardTakes) {
+  const CString phrase(2100, u'p');
+  {
+    const CAppSettings settings;
+    ASSERT_TRUE(CreateSelfSignedCertificate(
+        u"\\server.crt", u"\\server.key", phrase,
+        {.common_name = "handheld", .state_or_province = "ZH", .country = "CH"}, 1,
+        DEFAULT_KEY_BITS, 365));
+    SetBoolSetting(setting::SSL_STATE, true);
+    SetStringSetting(setting::SSL_CERT_FILE, u"\\server.crt");
+    SetStringSetting(setting::SSL_KEY_FILE, u"\\server.key");
+    ASSERT_TRUE(SetPassPhrase(phrase));
+    ASSERT_TRUE(SaveSettings());
+  }
+  CServerProcess server;
+  CFtpClient client(server.GetPort());
+  client.Secure();
+  client.LogIn();
+  EXPECT_EQ(client.Ask("PBSZ 0").code, 200);
+  EXPECT_EQ(server.GetProcess().GetErrors(), "");
 }
 
 TEST(ProgramTest, RunsOffScreenWhenTheDisplayDoesNotAnswer) {

@@ -15,6 +15,17 @@ TEST_F(ControlTest, GreetsWithTheServersName) {
   EXPECT_EQ(Client().GetGreeting().text, "220 Pocket Tarvel FTP Pro 1.70 (WINCE) Ready.");
 }
 
+TEST_F(ControlTest, SendsRepliesOfAnyLengthWhole) {
+  const CString name(5000, u'n');
+  // More than the host holds for a client that reads only once the reply is complete.
+  const CString email(8 << 20, u'e');
+  Restart({{setting::SYS_NAME, name}, {setting::SYS_ADMIN_EMAIL, email}});
+  EXPECT_EQ(Client().GetGreeting().text,
+            "220 " + ToCodePage(name) + " Tarvel FTP Pro 1.70 (WINCE) Ready.");
+  EXPECT_THAT(Ask("STAT"), testing::HasSubstr("\n Contact is " + ToCodePage(email) + "\n"));
+  Converse({{"NOOP", 200}, {"STAT", 211}, {"QUIT", 221}});
+}
+
 TEST_F(ControlTest, AnswersPipelinedCommandsInOrder) {
   WriteFile("text", std::string(100'000, '\n'));
   std::string commands = "\r\n\r\nTYPE A\r\nSIZE text\r\n";

@@ -60,12 +60,21 @@ TEST(RegistryStoreTest, SavingAndLoadingOnlyAdd) {
   EXPECT_EQ(EntriesOf(set), (Entries{{u"a", u"1=\r\né"}, {u"b", u""}, {u"c", u"default"}}));
 }
 
-TEST(RegistryStoreTest, AnOverlongValueCostsNoOtherSetting) {
-  WriteHostFile(RegistryPath(), "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\na=1\nb=" +
-                                    std::string(5000, 'x') + "\nc=3\n");
+TEST(RegistryStoreTest, NamesAndValuesOfAnyLengthComeBackWhole) {
+  WriteHostFile(RegistryPath(),
+                "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\na=1\nb=" + std::string(5000, 'x') +
+                    "\n" + std::string(4096, 'n') + "=2\nc=3\n");
   CPropertySet set;
-  EXPECT_FALSE(LoadFromRegistry(SETTINGS_SUBKEY, set));
-  EXPECT_EQ(EntriesOf(set), (Entries{{u"a", u"1"}, {u"c", u"3"}}));
+  EXPECT_TRUE(LoadFromRegistry(SETTINGS_SUBKEY, set));
+  EXPECT_EQ(
+      EntriesOf(set),
+      (Entries{
+          {u"a", u"1"}, {u"b", CString(5000, u'x')}, {CString(4096, u'n'), u"2"}, {u"c", u"3"}}));
+
+  const CString long_text(100'000, u'é');
+  ASSERT_TRUE(SaveToRegistry(SETTINGS_SUBKEY, SetOf({{u"b", long_text}})));
+  EXPECT_TRUE(LoadFromRegistry(SETTINGS_SUBKEY, set));
+  EXPECT_EQ(set.GetString(u"b"), long_text);
 }
 
 TEST(TextFormsTest, KeyValueLinesAreTakenAsTheyStand) {
