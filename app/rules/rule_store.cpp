@@ -21,10 +21,6 @@ CString GetRulesSubkey() {
   return CString(SETTINGS_SUBKEY) + u"\\NetRules";
 }
 
-CString GetRulesPath() {
-  return GetRegistryPath(GetRulesSubkey());
-}
-
 size_t GetRuleCount() {
   return std::clamp(GetIntSetting(setting::NET_RULE_COUNT), 0, MAX_STORED_RULES);
 }
@@ -39,6 +35,10 @@ RegistryValues ToRegistryValues(const std::vector<RuleText>& rules) {
 }
 
 }  // namespace
+
+CString GetRulesRegistryPath() {
+  return GetRegistryPath(GetRulesSubkey());
+}
 
 RuleText CompleteRule(const StoredRule& rule, bool accept_policy) {
   const CString zero(ZERO_ADDRESS);
@@ -58,9 +58,9 @@ std::optional<std::vector<StoredRule>> LoadRuleMap() {
 }
 
 bool SaveIpRules(const std::vector<RuleText>& rules) {
-  const std::optional<RegistryValues> old_rules = os::ReadRegistryKey(GetRulesPath());
+  const std::optional<RegistryValues> old_rules = os::ReadRegistryKey(GetRulesRegistryPath());
   const CString old_count = GetStringSetting(setting::NET_RULE_COUNT);
-  if (!os::ReplaceRegistryKey(GetRulesPath(), ToRegistryValues(rules))) return false;
+  if (!os::ReplaceRegistryKey(GetRulesRegistryPath(), ToRegistryValues(rules))) return false;
 
   SetIntSetting(setting::NET_RULE_COUNT, static_cast<int32_t>(rules.size()));
   if (SaveSettings()) return true;
@@ -68,7 +68,7 @@ bool SaveIpRules(const std::vector<RuleText>& rules) {
   // The stored count and policy are still the old ones, and only make sense with the old rules.
   SetStringSetting(setting::NET_RULE_COUNT, old_count);
   if (old_rules) {
-    os::ReplaceRegistryKey(GetRulesPath(), *old_rules);
+    os::ReplaceRegistryKey(GetRulesRegistryPath(), *old_rules);
   } else {
     DeleteRulesKey();
   }
@@ -76,7 +76,7 @@ bool SaveIpRules(const std::vector<RuleText>& rules) {
 }
 
 bool DeleteRulesKey() {
-  return os::DeleteRegistryKey(GetRulesPath());
+  return os::DeleteRegistryKey(GetRulesRegistryPath());
 }
 
 void ReloadIpRules() {

@@ -31,6 +31,9 @@ struct StoredRule {
 /// Accept a matching rule refuses a client, under Deny it admits one.
 RuleText CompleteRule(const StoredRule& rule, bool accept_policy);
 
+/// The registry key of the rules.
+CString GetRulesRegistryPath();
+
 /// One entry for each announced rule. Nothing when the key cannot be read.
 std::optional<std::vector<StoredRule>> LoadRuleMap();
 

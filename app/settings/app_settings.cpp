@@ -84,6 +84,13 @@ CPropertySet& GetSettingsStore() {
   return current_settings->GetStore();
 }
 
+bool IsSettingName(CStringView name) {
+  CPropertySet defaults;
+  WriteDefaultSettings(defaults);
+  WriteApplicationDefaults(defaults);
+  return defaults.GetString(name).has_value() || name == setting::PASSWORD_FILE;
+}
+
 CString GetStringSetting(CStringView key) {
   return GetSettingsStore().GetString(key).value_or(CString());
 }

@@ -38,6 +38,9 @@ class CAppSettings {
 
 CPropertySet& GetSettingsStore();
 
+/// Whether some part of the program reads a setting of that name. Names are case-sensitive.
+bool IsSettingName(CStringView name);
+
 /// Empty for a missing key.
 CString GetStringSetting(CStringView key);
 void SetStringSetting(CStringView key, CStringView text);

@@ -32,6 +32,12 @@ class CHarbixDoc {
 
   size_t GetSessionCount() const { return controller_.GetActiveSessionCount(); }
 
+  /// How many clients can be served at once, as the last start made it.
+  size_t GetPoolSize() const { return controller_.GetSessions().size(); }
+
+  /// Where clients find the service; nothing while it is stopped.
+  std::optional<SocketAddress> GetListenAddress() const { return controller_.GetListenAddress(); }
+
   /// The controller's tick, and the refresh of the status view.
   void OnTimer() { controller_.OnTimer(); }
 

@@ -7,6 +7,8 @@
 #include "app/pages/options_sheet.h"
 #include "app/res/program_icons.h"
 #include "app/rules/rule_store.h"
+#include "app/settings/server_tls.h"
+#include "app/settings/start_warnings.h"
 #include "app/shell/about_dialog.h"
 #include "engine/settings/setting_readers.h"
 #include "engine/vfs/share_points.h"
@@ -26,16 +28,6 @@ void ReloadAccess() {
   RemoveAllSharePoints();
   AddSharePoint(u"pub", GetStringSetting(setting::SYS_ROOT_FOLDER), /*home=*/false);
   ReloadIpRules();
-}
-
-bool CreateTlsContext() {
-  const std::optional<CString> pass_phrase = GetPassPhrase();
-  const PeerCertificateMode verify_client = GetBoolSetting(setting::SSL_AUTH_CLIENT)
-                                                ? PeerCertificateMode::Optional
-                                                : PeerCertificateMode::None;
-  return pass_phrase && CSslSocketEngine::CreateServerContext(
-                            GetStringSetting(setting::SSL_CERT_FILE),
-                            GetStringSetting(setting::SSL_KEY_FILE), *pass_phrase, verify_client);
 }
 
 }  // namespace
@@ -58,11 +50,12 @@ bool CHarbixApp::InitInstance() {
   users_.LoadUsers();  // A new device has no user file.
 
   // Looking our address up may take a while, so it comes before the port opens.
-  frame_.GetStatusView().OnInitialUpdate(CHarbixController::GetHostAddress(),
-                                         GetIntSetting(setting::NET_TCP_PORT));
+  host_address_ = CHarbixController::GetHostAddress();
+  frame_.GetStatusView().OnInitialUpdate(host_address_, GetIntSetting(setting::NET_TCP_PORT));
   CHarbixDoc& document =
       document_.emplace(message_window_.GetEventSink(), users_, frame_.GetStatusView());
   if (!document.OnNewDocument()) return Fail(document.GetLastError());
+  SayWhatClientsGet();
   message_window_.SetTimers(engine_, *this);
   ConnectCommands();
 
@@ -82,8 +75,12 @@ bool CHarbixApp::LoadSettings(CString& problem) {
   ReloadAccess();
   CSocketEngine::SetPortRange(PASSIVE_PORT_LOW, PASSIVE_PORT_HIGH);
   CSocketEngine::SetUsePortRange(true);
-  if (GetBoolSetting(setting::SSL_STATE) && !CreateTlsContext()) {
-    PrintDiagnostic(u"TLS is unavailable: check the certificate, the key and its pass phrase");
+  for (const CString& line : FindUnreadRegistryLines()) PrintDiagnostic(line);
+  if (const std::optional<CString> root = FindUnservedRoot()) PrintDiagnostic(*root);
+  if (GetBoolSetting(setting::SSL_STATE)) {
+    if (const std::optional<CString> reason = CreateServerTls()) {
+      PrintDiagnostic(u"TLS is unavailable: " + *reason);
+    }
   }
   if (const std::optional<CString> address = GetUnusableFixedAddress(GetSettingsStore())) {
     PrintDiagnostic(
@@ -110,9 +107,27 @@ void CHarbixApp::ConnectCommands() {
   frame_.SetHandler(MenuCommand::About, [this] { OnAppAbout(); });
 }
 
+void CHarbixApp::SayWhatClientsGet() {
+  const CHarbixDoc& document = *GetFtpDocument();
+  if (document.GetPoolSize() == 0) {
+    PrintDiagnostic(Format("{} is \"{}\", which allows no session: every client gets 421",
+                           setting::NET_MAX_CONNECTION,
+                           GetStringSetting(setting::NET_MAX_CONNECTION)));
+  }
+  // Port 0 lets the host pick one, which nobody would know of otherwise.
+  const std::optional<SocketAddress> address = document.GetListenAddress();
+  if (address && GetIntSetting(setting::NET_TCP_PORT) == 0) {
+    PrintDiagnostic(
+        Format("{} is 0, so the host picked the port: clients find the server on port {}",
+               setting::NET_TCP_PORT, address->port));
+    frame_.GetStatusView().OnInitialUpdate(host_address_, address->port);
+  }
+}
+
 void CHarbixApp::OnServerStart() {
   CHarbixDoc* document = GetFtpDocument();
-  if (document == nullptr || document->StartServer()) return;
+  if (document == nullptr) return;
+  if (document->StartServer()) return SayWhatClientsGet();
   PrintDiagnostic(document->GetLastError());
   ShowMessage(u"Unable to start server!", MessageIcon::Stop);
 }

@@ -38,6 +38,10 @@ class CHarbixApp : public CApplication {
   bool LoadSettings(CString& problem);
   void ConnectCommands();
 
+  /// After a start of the service, says what the settings leave clients, where that is not plain:
+  /// no sessions at all, or a port that was picked.
+  void SayWhatClientsGet();
+
   // The menu's commands, and when each is offered.
   void OnServerStart();
   void OnServerStop();
@@ -56,6 +60,7 @@ class CHarbixApp : public CApplication {
   CMainFrame frame_;
   std::optional<CHarbixDoc> document_;
   std::optional<QIcon> tray_icon_;  ///< While it is shown.
+  std::optional<CString> host_address_;
 };
 
 }  // namespace harbix

@@ -9,6 +9,9 @@
 namespace harbix {
 namespace {
 
+/// Below it, the host lets only the privileged listen.
+constexpr uint16_t FIRST_UNPRIVILEGED_PORT = 1024;
+
 SessionRow MakeRow(const CHarbixConnection& session) {
   const CSessionUser& user = session.GetUser();
   return {.user = user.GetIdentity(),
@@ -26,9 +29,16 @@ bool CMyFtpController::StartService() {
   if (CHarbixController::StartService()) return true;
 
   // The engine names the port that it could not open, but not what the host had against it.
+  const std::optional<uint16_t> port = GetFtpPort();
   const bool port_refused =
-      !IsRunning() && IsSettingTrue(GetSettings(), setting::NET_TCP_PORT_STATE) && GetFtpPort();
-  if (port_refused) last_error_ += Format(": {}", os::GetLastSocketError().message());
+      !IsRunning() && IsSettingTrue(GetSettings(), setting::NET_TCP_PORT_STATE) && port;
+  if (!port_refused) return false;
+  const std::error_code error = os::GetLastSocketError();
+  last_error_ += Format(": {}", error.message());
+  if (error == std::errc::permission_denied && *port < FIRST_UNPRIVILEGED_PORT) {
+    last_error_ += Format("; only a user with the right to bind ports below {} may listen there",
+                          FIRST_UNPRIVILEGED_PORT);
+  }
   return false;
 }
 

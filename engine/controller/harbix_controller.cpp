@@ -176,7 +176,8 @@ bool CHarbixController::OpenFtpPort() {
       listener.Listen(BACKLOG)) {
     return true;
   }
-  ReportError(Format("Failed to create FTP service listen socket (port {})", *port));
+  ReportError(
+      Format("Failed to create FTP service listen socket ({} {})", setting::NET_TCP_PORT, *port));
   return false;
 }
 

@@ -60,6 +60,21 @@ std::optional<RegistryValues> ReadRegistryKey(CStringView key, CString* problem)
   return registry->Read(key);
 }
 
+std::optional<std::vector<RegistryLine>> ListRegistryLines() {
+  CString problem;
+  const std::optional<CRegistryText> registry = Load(problem);
+  if (!registry) return std::nullopt;
+  return registry->GetLines();
+}
+
+bool IsSameRegistryKey(CStringView key, CStringView other) {
+  return CRegistryText::IsSameKey(key, other);
+}
+
+std::string GetRegistryFileName() {
+  return GetRegistryFile();
+}
+
 bool WriteRegistryKey(CStringView key, const RegistryValues& values) {
   return Change([&](CRegistryText& registry) { registry.Write(key, values); });
 }

@@ -12,6 +12,7 @@
 // read nor changed until its owner mends it.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/text.h"
@@ -27,11 +28,28 @@ struct RegistryValue {
 
 using RegistryValues = std::vector<RegistryValue>;
 
+/// Where a heading or a value stands in the file, for telling its owner about it.
+struct RegistryLine {
+  size_t number = 0;  ///< From 1.
+  CString text;       ///< As it stands, without blanks at either end.
+  CString key;        ///< The key that the heading names or the value lies in, spelled as compared.
+  std::optional<CString> name;  ///< The value's name; nothing for a heading.
+};
+
 namespace os {
 
 /// The key's values in the file's order. Nothing when neither it nor a key below it exists, and
 /// nothing when the registry cannot be read; `problem` then says why, in words for its owner.
 std::optional<RegistryValues> ReadRegistryKey(CStringView key, CString* problem = nullptr);
+
+/// Every heading and value, in the file's order. Nothing when the registry cannot be read.
+std::optional<std::vector<RegistryLine>> ListRegistryLines();
+
+/// Whether two key paths name the same key.
+bool IsSameRegistryKey(CStringView key, CStringView other);
+
+/// The host path of the file, for messages.
+std::string GetRegistryFileName();
 
 /// Creates the key if need be and sets the given values. Its other values stay.
 bool WriteRegistryKey(CStringView key, const RegistryValues& values);

@@ -154,6 +154,24 @@ std::optional<RegistryValues> CRegistryText::Read(CStringView key) const {
   return values;
 }
 
+std::vector<RegistryLine> CRegistryText::GetLines() const {
+  std::vector<RegistryLine> lines;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
+    if (line.kind == Kind::Other) continue;
+    lines.push_back(
+        {.number = i + 1,
+         .text = CString(Trim(line.text, BLANKS)),
+         .key = line.key,
+         .name = line.kind == Kind::Value ? std::optional(line.value.name) : std::nullopt});
+  }
+  return lines;
+}
+
+bool CRegistryText::IsSameKey(CStringView key, CStringView other) {
+  return ToComparable(key) == ToComparable(other);
+}
+
 void CRegistryText::Write(CStringView key, const RegistryValues& values) {
   const CString wanted = ToComparable(key);
   auto end = static_cast<ptrdiff_t>(FindEndOf(key));

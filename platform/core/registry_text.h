@@ -26,6 +26,10 @@ class CRegistryText {
   /// Nothing when neither the key nor one below it exists. A value given twice has its last text.
   std::optional<RegistryValues> Read(CStringView key) const;
 
+  std::vector<RegistryLine> GetLines() const;
+
+  static bool IsSameKey(CStringView key, CStringView other);
+
   void Write(CStringView key, const RegistryValues& values);
 
   /// Drops the key's values and the keys below it. The key keeps its place in the text.

@@ -9,6 +9,7 @@
 #include <openssl/rand.h>
 
 #include "platform/core/hex.h"
+#include "platform/core/home.h"
 #include "platform/core/home_file.h"
 #include "platform/core/host_io.h"
 
@@ -109,6 +110,10 @@ std::optional<CString> RevealSecret(CStringView stored) {
   const Envelope envelope(*block);
   if (!Transform(DECRYPT, *key, envelope)) return std::nullopt;
   return FromCodePage(AsChars(envelope.text));
+}
+
+std::filesystem::path GetSecretKeyFile() {
+  return GetHomeDirectory() / KEY_FILE;
 }
 
 }  // namespace harbix::os

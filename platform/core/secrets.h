@@ -2,6 +2,7 @@
 
 // Secrets that the program must get back: AES-GCM under the home's `secret.key`.
 
+#include <filesystem>
 #include <optional>
 
 #include "platform/core/text.h"
@@ -17,5 +18,8 @@ bool IsProtectedSecret(CStringView stored);
 /// The secret behind a stored value; a value without the prefix is its own secret. Nothing when the
 /// value was tampered with or the key is not the one that protected it.
 std::optional<CString> RevealSecret(CStringView stored);
+
+/// The host file that holds the key, for messages.
+std::filesystem::path GetSecretKeyFile();
 
 }  // namespace harbix::os

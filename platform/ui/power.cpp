@@ -9,7 +9,6 @@
 namespace harbix::os {
 namespace {
 
-constexpr CStringView POWER_KEY = u"SYSTEM\\Power";
 constexpr const char* SCREEN_SAVER = "org.freedesktop.ScreenSaver";
 
 void SimulateUserActivity() {

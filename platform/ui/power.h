@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "platform/core/text.h"
+
 namespace harbix {
 
 /// How long the device may be idle before it suspends. Zero is never.
@@ -14,6 +16,9 @@ struct IdleTimeouts {
 };
 
 namespace os {
+
+/// The registry key of the idle time-outs.
+inline constexpr CStringView POWER_KEY = u"SYSTEM\\Power";
 
 /// The values "BatteryIdleTimeout", "ExternalIdleTimeout" and "WakeUpIdleTimeout" of the registry
 /// key `SYSTEM\Power`, in seconds. One that is missing or no such number keeps its default.

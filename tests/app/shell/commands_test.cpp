@@ -1,3 +1,4 @@
+#include <QGroupBox>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -30,6 +31,21 @@ TEST_F(CommandsTest, StopDismissesTheClientsAndStartServesAgain) {
 
     Choose("start");  // The client has not left yet.
     EXPECT_EQ(CFtpClient(port.Get()).GetGreeting().code, 220);
+  }
+}
+
+TEST_F(CommandsTest, TheTitleNamesThePortThatWasPickedAtEachStart) {
+  Launch({{"NetTcpPort", "0"}});
+  const auto& activity = Find<QGroupBox>(Frame().GetStatusView(), "activity");
+  for (int start = 0; start < 2; ++start) {
+    const std::optional<SocketAddress> address = app->GetFtpDocument()->GetListenAddress();
+    ASSERT_TRUE(address);
+    EXPECT_NE(address->port, 0);
+    EXPECT_TRUE(activity.title().endsWith(QString(":%1").arg(address->port)))
+        << activity.title().toStdString();
+    EXPECT_EQ(CFtpClient(address->port).GetGreeting().code, 220);
+    Choose("stop");
+    Choose("start");
   }
 }
 

@@ -15,9 +15,11 @@
 #include "app/settings/app_settings.h"
 #include "platform/core/home.h"
 #include "platform/core/registry.h"
+#include "platform/core/secrets.h"
 #include "tests/support/ftp_client.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/server_process.h"
+#include "tests/support/test_certificate.h"
 #include "tests/support/wait.h"
 #include "tests/support/widgets.h"
 
@@ -55,11 +57,41 @@ TEST(ProgramTest, ASignalInMidTransferEndsItAndFreesThePortAtOnce) {
   }
 }
 
+constexpr std::string_view SETTINGS_HEADING = "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n";
+
+TEST(ProgramTest, SaysThatAPortBelow1024NeedsTheRightToBindIt) {
+  constexpr int PRIVILEGED_PORT = 21;
+  constexpr uid_t NOBODY = 65534;
+  if (std::stoi(ReadHostFile("/proc/sys/net/ipv4/ip_unprivileged_port_start")) <= PRIVILEGED_PORT) {
+    GTEST_SKIP() << "every user may listen on port " << PRIVILEGED_PORT << " here";
+  }
+  const fs::path home = ScratchPath("unprivileged");
+  WriteHostFile(home / "registry.ini",
+                std::string(SETTINGS_HEADING) + "NetTcpPort=" + std::to_string(PRIVILEGED_PORT));
+  std::vector<std::string> command = {GetServerProgram()};
+  if (geteuid() == 0) {  // Root may bind the port, so the program runs as somebody who may not.
+    for (fs::path folder = home.parent_path(); folder != folder.root_path();
+         folder = folder.parent_path()) {
+      fs::permissions(folder, fs::perms::others_exec, fs::perm_options::add);
+    }
+    ASSERT_EQ(chown(home.c_str(), NOBODY, NOBODY), 0);
+    ASSERT_EQ(chown((home / "registry.ini").c_str(), NOBODY, NOBODY), 0);
+    command.insert(command.begin(),
+                   {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  CChildProcess program(command, {"HARBIX_HOME=" + home.string()});
+  EXPECT_EQ(program.Wait(), 1);
+  EXPECT_EQ(program.GetErrors(),
+            "Harbix: Failed to create FTP service listen socket (NetTcpPort 21): Permission "
+            "denied; only a user with the right to bind ports below 1024 may listen there\n");
+}
+
 TEST(ProgramTest, SaysInOneLineWhyItCannotStart) {
   const CServerProcess first;
   WriteHostFile(ScratchPath("file"), "");
   const std::pair<fs::path, std::string> cases[] = {
-      {os::GetHomeDirectory(), std::to_string(first.GetPort()) + "): Address already in use"},
+      {os::GetHomeDirectory(),
+       "(NetTcpPort " + std::to_string(first.GetPort()) + "): Address already in use"},
       {ScratchPath("file/home"), "Cannot write to " + ScratchPath("file/home").string()}};
   for (const auto& [home, reason] : cases) {
     CChildProcess second({GetServerProgram()}, {"HARBIX_HOME=" + home.string()});
@@ -68,8 +100,6 @@ TEST(ProgramTest, SaysInOneLineWhyItCannotStart) {
     EXPECT_THAT(second.GetErrors(), HasSubstr(reason));
   }
 }
-
-constexpr std::string_view SETTINGS_HEADING = "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n";
 
 /// Starts the program and waits until it listens on `port` or ends.
 std::unique_ptr<CChildProcess> StartProgram(const CReservedPort& port) {
@@ -165,10 +195,142 @@ TEST(ProgramTest, AnnouncesItsOwnAddressInPlaceOfAFixedOneThatIsNoAddressAndSays
             "mode announces the address that each client connected to instead\n");
 }
 
+TEST(ProgramTest, SaysAtStartWhatClientsGetFromSettingsThatLeaveThemUnserved) {
+  WriteHostFile(DevicePath("file.txt"), "");
+  fs::create_symlink(ScratchPath("nowhere"), DevicePath("Card"));
+  const auto no_folder = [](const std::string& root) {
+    return "SysRootFolder is \"" + root +
+           "\", which is no folder of the device: every client gets 550 on /pub";
+  };
+  const struct {
+    StoredSettings settings;
+    std::string message;
+    int code_on_pub;
+  } cases[] = {
+      {{{"NetMaxConnection", "0"}},
+       "NetMaxConnection is \"0\", which allows no session: every client gets 421",
+       421},
+      {{{"NetMaxConnection", "abc"}},
+       "NetMaxConnection is \"abc\", which allows no session: every client gets 421",
+       421},
+      {{{"SysRootFolder", "\\Missing\\"}}, no_folder("\\Missing\\"), 550},
+      {{{"SysRootFolder", "\\file.txt"}}, no_folder("\\file.txt"), 550},
+      {{{"SysRootFolder", "\\Card\\"}}, no_folder("\\Card\\"), 550},
+  };
+  for (const auto& [settings, message, code_on_pub] : cases) {
+    fs::remove(RegistryPath());
+    CServerProcess server(settings);
+    CFtpClient client(server.GetPort());
+    if (code_on_pub == 421) {
+      EXPECT_EQ(client.GetGreeting().code, 421) << message;
+    } else {
+      client.Converse({{"USER anonymous", 331}, {"PASS guest@test", 230}, {"CWD /pub", 550}});
+    }
+    EXPECT_EQ(server.GetProcess().GetErrors(), "Harbix: " + message + "\n");
+  }
+}
+
+TEST(ProgramTest, NamesTheHeadingsAndNamesThatNothingReads) {
+  const CReservedPort port;
+  WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) +
+                                    "NetTcpPort=" + std::to_string(port.Get()) +
+                                    "\nSysAnonSate=false\n"
+                                    "sysanonstate=false\n"
+                                    "AnonWrite=false\n"
+                                    "\n [SOFTWARE/Apps/KVO/Tarvel FTP/Settings] \n"
+                                    "SysAnonState=false\n"
+                                    "[system\\power]\n"
+                                    "BatteryIdleTimeout=0\n"
+                                    "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules]\n");
+  const auto program = StartProgram(port);
+  CFtpClient client(port.Get());
+  client
+      .LogIn();  // Anonymous is still allowed, as the lines that would forbid it count for nothing.
+  EXPECT_EQ(client.Ask("MKD new").code, 550);
+  const std::string file = RegistryPath().string();
+  EXPECT_EQ(program->GetErrors(),
+            "Harbix: " + file +
+                ", line 3: no setting is named \"SysAnonSate\" (names are "
+                "case-sensitive), so the line changes nothing\n"
+                "Harbix: " +
+                file +
+                ", line 4: no setting is named \"sysanonstate\" (names are "
+                "case-sensitive), so the line changes nothing\n"
+                "Harbix: " +
+                file +
+                ", line 7: nothing reads the heading [SOFTWARE/Apps/KVO/Tarvel "
+                "FTP/Settings], so the lines below it change nothing; the settings are read below "
+                "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n");
+}
+
+TEST(ProgramTest, NamesThePortThatItPickedForPortZero) {
+  WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) + "NetTcpPort=0\n");
+  CChildProcess program({GetServerProgram()});
+  const std::string start =
+      "Harbix: NetTcpPort is 0, so the host picked the port: clients find "
+      "the server on port ";
+  WaitUntil([&] { return program.GetErrors().ends_with('\n') || !program.IsRunning(); });
+  ASSERT_THAT(program.GetErrors(), testing::StartsWith(start));
+  const int picked = std::stoi(program.GetErrors().substr(start.size()));
+  EXPECT_EQ(CFtpClient(static_cast<uint16_t>(picked)).GetGreeting().code, 220);
+  EXPECT_EQ(program.GetErrors(), start + std::to_string(picked) + "\n");
+}
+
 TEST(ProgramTest, ServesWithoutTlsWhenTheCertificateIsMissingAndSaysSo) {
   CServerProcess server(StoredSettings{{"SSLState", "true"}, {"SSLCertFile", "\\missing.crt"}});
   EXPECT_GE(CFtpClient(server.GetPort()).Ask("AUTH TLS").code, 400);
   EXPECT_THAT(server.GetProcess().GetErrors(), HasSubstr("TLS is unavailable"));
+}
+
+TEST(ProgramTest, NamesTheFileAndTheReasonWhenTlsIsUnavailable) {
+  const Identity mine = MakeIdentity("mine", "right");
+  const Identity other = MakeIdentity("other");
+  WriteHostFile(DevicePath("mine.crt"), mine.certificate);
+  WriteHostFile(DevicePath("mine.key"), mine.key);
+  WriteHostFile(DevicePath("other.key"), other.key);
+  WriteHostFile(DevicePath("notes.txt"), "no certificate\n");
+  const std::optional<CString> protected_phrase = os::ProtectSecret(u"right");
+  ASSERT_TRUE(protected_phrase);
+  const StoredSettings mine_with = {{"SSLCertFile", "\\mine.crt"}, {"SSLKeyFile", "\\mine.key"}};
+  const auto with = [](StoredSettings settings, const StoredSettings& more) {
+    settings.insert(more.begin(), more.end());
+    return settings;
+  };
+  const struct {
+    StoredSettings settings;
+    std::string reason;
+    bool lose_secret_key = false;
+  } cases[] = {
+      {{}, "SSLCertFile is empty"},
+      {{{"SSLCertFile", "\\missing.crt"}}, "SSLCertFile \"\\missing.crt\" does not exist"},
+      {{{"SSLCertFile", "\\notes.txt"}},
+       "SSLCertFile \"\\notes.txt\" holds no readable certificate"},
+      {{{"SSLCertFile", "\\mine.crt"}, {"SSLKeyFile", "\\other.key"}},
+       "the key in SSLKeyFile \"\\other.key\" belongs to another certificate than the one in "
+       "SSLCertFile \"\\mine.crt\""},
+      {{{"SSLCertFile", "\\mine.crt"}, {"SSLKeyFile", "\\notes.txt"}},
+       "SSLKeyFile \"\\notes.txt\" holds no private key"},
+      {with(mine_with, {{"SSLPassPhrase", "wrong"}}),
+       "SSLPassPhrase does not open the key in SSLKeyFile \"\\mine.key\", or the key is damaged"},
+      {with(mine_with, {{"SSLPassPhrase", ToCodePage(*protected_phrase)}}),
+       "SSLPassPhrase cannot be opened without the key that protected it, " +
+           os::GetSecretKeyFile().string() + "; enter the pass phrase again on the Security page",
+       true},
+  };
+  for (const auto& [settings, reason, lose_secret_key] : cases) {
+    fs::remove(RegistryPath());
+    if (lose_secret_key) fs::remove(os::GetSecretKeyFile());
+    CServerProcess server(with(settings, {{"SSLState", "true"}}));
+    EXPECT_EQ(CFtpClient(server.GetPort()).Ask("AUTH TLS").code, 534) << reason;
+    EXPECT_EQ(server.GetProcess().GetErrors(), "Harbix: TLS is unavailable: " + reason + "\n");
+  }
+
+  // The same files serve when they belong together.
+  fs::remove(RegistryPath());
+  CServerProcess server(with(mine_with, {{"SSLState", "true"}, {"SSLPassPhrase", "right"}}));
+  CFtpClient client(server.GetPort());
+  client.Secure();
+  EXPECT_EQ(server.GetProcess().GetErrors(), "");
 }
 
 TEST(ProgramTest, ServesTlsAfterTheNextStartWithTheLongestPassPhraseThatTheWizardTakes) {

@@ -68,7 +68,7 @@ TEST_F(ControllerTest, SaysWhenItsPortIsTaken) {
   ASSERT_TRUE(Controller().Init());
   EXPECT_FALSE(Controller().StartService());
   EXPECT_THAT(Controller().errors,
-              ElementsAre(Format("Failed to create FTP service listen socket (port {})",
+              ElementsAre(Format("Failed to create FTP service listen socket (NetTcpPort {})",
                                  squatter.GetPort())));
   EXPECT_FALSE(Controller().IsRunning());
   EXPECT_FALSE(Controller().IsOffline());
