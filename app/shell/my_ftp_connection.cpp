@@ -17,14 +17,18 @@ constexpr std::pair<CStringView, FtpRight> ANONYMOUS_RIGHTS[] = {
 /// The identity has to pass for an e-mail address.
 std::optional<uint32_t> CheckAnonymousLogin(CStringView identity) {
   if (identity.find(u'@') == CStringView::npos) return std::nullopt;
+  return GetAnonymousRights();
+}
+
+}  // namespace
+
+uint32_t GetAnonymousRights() {
   uint32_t rights = 0;
   for (const auto& [key, right] : ANONYMOUS_RIGHTS) {
     if (GetBoolSetting(key)) rights |= right;
   }
   return rights;
 }
-
-}  // namespace
 
 bool CMyFtpConnection::Authenticate(CSessionUser& user) {
   const std::optional<uint32_t> rights = user.IsAnonymous()

@@ -5,6 +5,9 @@
 
 namespace harbix {
 
+/// The rights, `FTP_RIGHT_*`, that the settings give the anonymous user.
+uint32_t GetAnonymousRights();
+
 /// A session that takes its logins and its TLS switch from the application. It asks every time, so
 /// a change counts without a restart of the service.
 class CMyFtpConnection final : public CHarbixConnection {

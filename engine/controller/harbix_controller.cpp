@@ -2,7 +2,6 @@
 
 #include "engine/controller/harbix_controller.h"
 
-#include <limits>
 #include <utility>
 
 #include "engine/access/address_filter.h"
@@ -10,7 +9,6 @@
 #include "engine/settings/setting_readers.h"
 #include "engine/throttle/throttle_socket_engine.h"
 #include "engine/vfs/share_points.h"
-#include "foundation/util/numbers.h"
 #include "platform/core/exception.h"
 #include "platform/core/format.h"
 #include "platform/core/host_names.h"
@@ -81,11 +79,7 @@ bool CHarbixController::IsRunning() const {
 }
 
 std::optional<uint16_t> CHarbixController::GetFtpPort() const {
-  const std::optional<CString> text = GetSettings().GetString(setting::NET_TCP_PORT);
-  if (!text) return 0;
-  const std::optional<int64_t> port = ParseDecimal64(*text);
-  if (!port || *port > std::numeric_limits<uint16_t>::max()) return std::nullopt;
-  return static_cast<uint16_t>(*port);
+  return GetTcpPort(GetSettings());
 }
 
 std::optional<SocketAddress> CHarbixController::GetListenAddress() const {

@@ -1,9 +1,11 @@
 #include "engine/settings/setting_readers.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/settings/setting_keys.h"
 #include "foundation/util/ipv4.h"
+#include "foundation/util/numbers.h"
 
 namespace harbix {
 namespace {
@@ -50,6 +52,14 @@ std::optional<CString> GetUnusableFixedAddress(const CPropertySet& settings) {
 
 std::optional<CString> GetAdminEmail(const CPropertySet& settings) {
   return GetUnlessEmpty(settings, setting::SYS_ADMIN_EMAIL);
+}
+
+std::optional<uint16_t> GetTcpPort(const CPropertySet& settings) {
+  const std::optional<CString> text = settings.GetString(setting::NET_TCP_PORT);
+  if (!text) return 0;
+  const std::optional<int64_t> port = ParseDecimal64(*text);
+  if (!port || *port > std::numeric_limits<uint16_t>::max()) return std::nullopt;
+  return static_cast<uint16_t>(*port);
 }
 
 int GetLoginAttempts(const CPropertySet& settings) {

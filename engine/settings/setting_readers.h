@@ -3,6 +3,7 @@
 // How the engine reads its settings. A key that is missing or holds nonsense is never an error.
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "foundation/settings/property_set.h"
@@ -33,6 +34,10 @@ std::optional<CString> GetFixedAddress(const CPropertySet& settings);
 
 /// The text of a fixed address that is switched on but is no address, and so goes unused.
 std::optional<CString> GetUnusableFixedAddress(const CPropertySet& settings);
+
+/// The control port. Nothing when the text is no whole number from 0 to 65535; 0 when the setting
+/// is missing, which lets the host pick one.
+std::optional<uint16_t> GetTcpPort(const CPropertySet& settings);
 
 /// Both are at least 1.
 int GetLoginAttempts(const CPropertySet& settings);

@@ -409,6 +409,8 @@ fs::path PrepareRunScript(const fs::path& program) {
   fs::copy_file(HARBIX_SCRIPTS "/run", root / "scripts/run");
   fs::create_directories(root / "build/bin");
   fs::create_symlink(program, root / "build/bin/Harbix");
+  fs::create_symlink(GetServerProgram().parent_path() / "HarbixSummary",
+                     root / "build/bin/HarbixSummary");
   return root / "scripts/run";
 }
 
@@ -431,6 +433,7 @@ TEST(RunScriptTest, ReadsTheRegistryAsTheProgramDoes) {
                 "SysRootFolder = \\Card%20Two\\%20\n"
                 "[Other]\n"
                 "NetTcpPort=2123\n");
+  fs::create_directories(DevicePath("Card Two/ "));
   CChildProcess script({PrepareRunScript("/bin/true")});
   EXPECT_EQ(script.Wait(), 0) << script.GetErrors();
   EXPECT_THAT(script.GetOutput(), HasSubstr("ftp://localhost:2122/pub/"));
@@ -478,7 +481,32 @@ TEST(RunScriptTest, PrintsNoAddressThatTheProgramWillNotServe) {
   EXPECT_EQ(script.GetOutput(), "");
 }
 
+TEST(RunScriptTest, SaysWhenTheFolderOrTlsWillNotServe) {
+  const Identity identity = MakeIdentity();
+  WriteHostFile(DevicePath("server.pem"), identity.certificate + identity.key);
+  const std::pair<StoredSettings, std::vector<std::string>> cases[] = {
+      {{{"SysRootFolder", "\\Missing\\"}},
+       {"Folder:     none: SysRootFolder is \"\\Missing\\\", which is no folder of the device: "
+        "every client gets 550 on /pub\n",
+        "TLS:        off: SSLState is not true\n"}},
+      {{{"SSLState", "true"}, {"SSLCertFile", "\\missing.crt"}},
+       {"Folder:     " + DevicePath("My Documents").string() + "/\n",
+        "TLS:        unavailable: SSLCertFile \"\\missing.crt\" does not exist\n"}},
+      {{{"SSLState", "true"}, {"SSLCertFile", "\\server.pem"}},
+       {"TLS:        on, for clients that ask for it with AUTH TLS\n"}},
+  };
+  for (const auto& [settings, lines] : cases) {
+    fs::remove(RegistryPath());
+    StoreSettings(settings);
+    CChildProcess script({PrepareRunScript("/bin/true")});
+    EXPECT_EQ(script.Wait(), 0) << script.GetErrors();
+    for (const std::string& line : lines) EXPECT_THAT(script.GetOutput(), HasSubstr(line));
+    fs::remove_all(ScratchPath("tree"));
+  }
+}
+
 TEST(RunScriptTest, ReportsTheStoredSettingsAndBecomesTheServer) {
+  fs::create_directories(DevicePath("Card/Music"));
   CServerProcess server({{"SysRootFolder", "\\Card\\Music\\"}, {"SysAnonState", "false"}},
                         PrepareRunScript(GetServerProgram()));
   const std::string output = server.GetProcess().GetOutput();

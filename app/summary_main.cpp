@@ -1,0 +1,32 @@
+// HarbixSummary: says what the settings in the home mean for clients, as the program reads them.
+//
+//   HarbixSummary [--new-home-port PORT]
+//
+// With the option, a home without settings gets that control port first. Prints nothing, and
+// ends with status 1, where the program will not start, for the program says why.
+
+#include <cstdio>
+#include <string_view>
+
+#include "app/settings/app_settings.h"
+#include "app/shell/settings_summary.h"
+#include "platform/core/home.h"
+
+int main(int argc, char** argv) {
+  using namespace harbix;
+  constexpr std::string_view NEW_HOME_PORT = "--new-home-port";
+  const bool new_home_port = argc == 3 && argv[1] == NEW_HOME_PORT;
+  if (argc != 1 && !new_home_port) {
+    std::fputs("usage: HarbixSummary [--new-home-port PORT]\n", stderr);
+    return 2;
+  }
+  if (os::PrepareHome()) return 1;
+  if (new_home_port && !GiveNewHomeAPort(FromCodePage(argv[2]))) return 1;
+
+  CAppSettings settings;
+  if (!settings.Load()) return 1;
+  const std::optional<CString> summary = DescribeSettings();
+  if (!summary) return 1;
+  std::fputs(ToCodePage(*summary).c_str(), stdout);
+  return 0;
+}
