@@ -20,6 +20,7 @@ struct EngineState {
   CPortAllocator ports;
   uint64_t bytes_sent = 0;
   uint64_t bytes_received = 0;
+  uint64_t ticks = 0;
   bool stopping = false;
 
   // These work without the lock.
@@ -57,6 +58,7 @@ void DispatchReadiness(SocketSlot& slot, const os::SocketProbe& probe) {
 
 /// Dispatching never takes or frees a slot, so the table stands still during a pass.
 void PollSockets(bool tick) {
+  if (tick) ++State().ticks;
   std::vector<SocketSlot*> waiting;
   std::vector<os::SocketProbe> probes;
   for (SocketSlot* slot : State().used_slots) {
@@ -214,6 +216,10 @@ void CSocketEngine::WatchSlot(SocketSlot& slot) {
   EngineState& state = State();
   const auto index = static_cast<uint32_t>(&slot - state.slots.data());
   if (state.wake_event->Watch(slot.handle, wanted, index)) slot.watched = wanted;
+}
+
+uint64_t CSocketEngine::GetTickCount() {
+  return State().ticks;
 }
 
 void CSocketEngine::CountBytes(uint64_t sent, uint64_t received) {

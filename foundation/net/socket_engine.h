@@ -72,6 +72,9 @@ class CSocketEngine {
 
   static void CountBytes(uint64_t sent, uint64_t received);
 
+  /// How many ticks the polling thread has served so far.
+  static uint64_t GetTickCount();
+
  protected:
   /// Oldest first.
   static std::span<SocketSlot* const> GetUsedSlots();

@@ -40,6 +40,7 @@ void CSslSocket::Reset() {
   clear_text_refused_ = false;
   shut_down_wanted_ = false;
   peer_notified_ = false;
+  notify_at_tick_.reset();
   clear_input_.clear();
   former_peer_.reset();
 }

@@ -22,7 +22,9 @@ namespace harbix {
 /// and after a plain close between two records.
 class CSslSocket : public CSecureSocket {
  public:
-  /// On a socket that is still connecting, the handshake starts once it has connected.
+  /// On a socket that is still connecting, the handshake starts once it has connected. Switched
+  /// off, TLS sends its close notification only at the second tick, so that what was sent before
+  /// it arrives on its own. A shut-down sends it at once.
   bool SetTlsMode(TlsMode mode) override;
 
   /// From now on this connection moves no byte outside TLS: a TLS error breaks it, and a clean end
@@ -68,7 +70,8 @@ class CSslSocket : public CSecureSocket {
 
   // Starting and ending, in ssl_socket_phases.cpp.
   bool StartTls(TlsMode mode);
-  void StopTls();
+  /// Our close notification goes out once the engine has served `notify_at_tick`.
+  void StopTls(uint64_t notify_at_tick = 0);
   bool InitSsl(TlsMode mode);
   void FreeSsl(TlsState state);
   void HandleTlsStart();
@@ -76,6 +79,8 @@ class CSslSocket : public CSecureSocket {
   void HandleTlsError();
   void AdvanceHandshake();
   void AdvanceClosing();
+  /// False while our close notification waits for its tick, or when it could not be made.
+  bool SendCloseNotificationWhenDue();
 
   /// Fails TLS when the phase has lasted too long; otherwise has the next tick look again.
   bool CheckTimeLimit(std::chrono::seconds limit);
@@ -108,6 +113,7 @@ class CSslSocket : public CSecureSocket {
   bool clear_text_refused_ = false;
   bool shut_down_wanted_ = false;
   bool peer_notified_ = false;
+  std::optional<uint64_t> notify_at_tick_;   ///< While our close notification waits.
   std::vector<uint8_t> clear_input_;         ///< Arrived in one piece with the end of TLS.
   std::optional<PeerIdentity> former_peer_;  ///< Who the peer was, after TLS has ended in order.
 };

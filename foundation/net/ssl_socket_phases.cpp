@@ -12,6 +12,11 @@ namespace {
 constexpr std::chrono::seconds HANDSHAKE_TIME_LIMIT{90};
 constexpr std::chrono::seconds CLOSING_TIME_LIMIT{60};
 
+/// A peer may read on past the last record before it acts on it, and then take a close notification
+/// that came with that record for the end of the connection. The first tick may come at once; the
+/// second puts a whole tick between them.
+constexpr uint64_t TICKS_BEFORE_NOTIFICATION = 2;
+
 }  // namespace
 
 bool CSslSocket::SetTlsMode(TlsMode mode) {
@@ -22,7 +27,7 @@ bool CSslSocket::SetTlsMode(TlsMode mode) {
     return true;
   }
   if (mode != TlsMode::None) return StartTls(mode);
-  StopTls();
+  StopTls(CSocketEngine::GetTickCount() + TICKS_BEFORE_NOTIFICATION);
   return true;
 }
 
@@ -44,7 +49,8 @@ void CSslSocket::DoShutDown() {
 }
 
 void CSslSocket::DoClose() {
-  if (IsInPhase(Phase::Traffic) && tls_->SendCloseNotification()) {
+  const bool notification_owed = IsInPhase(Phase::Traffic) || (tls_ && notify_at_tick_);
+  if (notification_owed && tls_->SendCloseNotification()) {
     const Bytes output = tls_->GetOutput();
     if (!output.empty()) GetSlot().handle.Send(output);
   }
@@ -89,9 +95,10 @@ bool CSslSocket::StartTls(TlsMode mode) {
   return true;
 }
 
-void CSslSocket::StopTls() {
+void CSslSocket::StopTls(uint64_t notify_at_tick) {
   if (!tls_ || phase_ == Phase::Closing) return;
-  if (phase_ == Phase::Handshake || !tls_->SendCloseNotification()) return HandleTlsError();
+  if (phase_ == Phase::Handshake) return HandleTlsError();
+  notify_at_tick_ = notify_at_tick;
   EnterPhase(Phase::Closing);
   AdvanceClosing();
 }
@@ -103,6 +110,7 @@ bool CSslSocket::InitSsl(TlsMode mode) {
   EnterPhase(Phase::Handshake);
   receive_wanted_ = send_wanted_ = true;
   peer_notified_ = false;
+  notify_at_tick_.reset();
   clear_input_.clear();
   former_peer_.reset();
   return true;
@@ -161,7 +169,7 @@ void CSslSocket::AdvanceHandshake() {
 }
 
 void CSslSocket::AdvanceClosing() {
-  if (!CheckTimeLimit(CLOSING_TIME_LIMIT) || !PumpOut()) return;
+  if (!CheckTimeLimit(CLOSING_TIME_LIMIT) || !SendCloseNotificationWhenDue() || !PumpOut()) return;
   if (shut_down_wanted_) return CSecureSocket::DoShutDown();
 
   // Many a peer takes our notification for the end of TLS and goes on in clear text at once.
@@ -175,6 +183,15 @@ void CSslSocket::AdvanceClosing() {
     if (!Serve(result, pumps_left)) return;
   }
   HandleTlsClose();
+}
+
+bool CSslSocket::SendCloseNotificationWhenDue() {
+  if (!notify_at_tick_) return true;
+  if (!shut_down_wanted_ && CSocketEngine::GetTickCount() < *notify_at_tick_) return false;
+  notify_at_tick_.reset();
+  if (tls_->SendCloseNotification()) return true;
+  HandleTlsError();
+  return false;
 }
 
 bool CSslSocket::CheckTimeLimit(std::chrono::seconds limit) {

@@ -116,6 +116,11 @@ class SocketFixture : public testing::Test {
     });
   }
 
+  /// Once TLS has been switched off, our close notification waits for the ticks.
+  void TickUntilNotified(CPeer& peer) {
+    TickUntil([&] { return peer.HasEnded() || peer.GotCloseNotification(); });
+  }
+
   CTestEventLoop loop;
   CSslSocketEngine engine;
   CEndpoint listener{loop};

@@ -12,6 +12,11 @@ class SecurityTest : public SessionFixture {
     host.EnableTls(alice.certificate + bob.certificate);
   }
 
+  /// After CCC or REIN, our close notification waits for the engine's ticks.
+  void TickUntilNotified() {
+    host.TickUntil([&] { return Control().HasEnded() || Control().GotCloseNotification(); });
+  }
+
   const Identity alice = MakeIdentity("alice");
   const Identity bob = MakeIdentity("bob");
 };
@@ -60,11 +65,13 @@ TEST_F(SecurityTest, NegotiatesInTheRightOrder) {
 TEST_F(SecurityTest, CccAndReinReturnToClearText) {
   Client().Secure();
   Converse({{"CCC", 200}});
+  TickUntilNotified();
   Control().StopTls("STAT\r\n");
   EXPECT_THAT(Client().ReadReply().text, testing::HasSubstr("AUTH: NONE"));
 
   Client().Secure();
   Converse({{"REIN", 220}});
+  TickUntilNotified();
   Control().StopTls();
   Converse({{"PWD", 530}});
 }
@@ -79,6 +86,7 @@ TEST_F(SecurityTest, CccLeavesTheDataConnectionsAsProtectedAsTheyWere) {
     const bool protect = level == std::string_view("PROT P");
     Client().Secure();
     Converse({{level, 200}, {"CCC", 200}});
+    TickUntilNotified();
     const std::string notification = Control().EndTls();
     Control().SendRaw((answered ? notification : "") + "STAT\r\n");
     EXPECT_THAT(Client().ReadReply().text, testing::HasSubstr("AUTH: NONE")) << level;
@@ -199,6 +207,7 @@ TEST_F(SecurityTest, AfterCccTheDataConnectionMustStillShowTheSameCertificate) {
   host.Set(setting::SSL_VERIFY_CERT, u"true");
   Client().Secure({.identity = alice});
   Converse({{"PROT P", 200}, {"CCC", 200}});
+  TickUntilNotified();
   Control().SendRaw(Control().EndTls() + "NOOP\r\n");
   EXPECT_EQ(Client().ReadReply().code, 200);
   EXPECT_EQ(Client().Download("RETR file"), "the secret");

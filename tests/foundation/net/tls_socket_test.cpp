@@ -98,6 +98,7 @@ TEST_P(TlsSocketTest, GoesOnInClearTextAndBackAgain) {
   CPeer peer = ConnectSecurely(server);
   ASSERT_TRUE(server.socket.SetTlsMode(TlsMode::None));
   server.Write("out");
+  TickUntilNotified(peer);
   peer.StopTls("in");
   EXPECT_EQ(peer.Receive(3), "out");
   WaitUntil([&] { return server.received == "in"; });
@@ -132,6 +133,7 @@ TEST_P(TlsSocketTest, TakesClearTextForAnAnswerToItsNotification) {
     CEndpoint endpoint(loop);
     CPeer peer = ConnectSecurely(endpoint);
     ASSERT_TRUE(endpoint.socket.SetTlsMode(TlsMode::None));
+    TickUntilNotified(peer);
     answer(peer);
     peer.SendRaw("in");
     WaitUntil(
@@ -142,6 +144,33 @@ TEST_P(TlsSocketTest, TakesClearTextForAnAnswerToItsNotification) {
     endpoint.Write("out");
     EXPECT_EQ(peer.Receive(3), "out") << name;
   }
+}
+
+// Some clients read on behind the reply to CCC before they act on it, and would take a notification
+// that came with it for the end of the connection.
+TEST_P(TlsSocketTest, SwitchedOffItNotifiesAWholeTickAfterWhatWasSentBefore) {
+  CPeer peer = ConnectSecurely(server);
+  server.Write("200 Command okay.\r\n");
+  WaitUntil([&] { return server.HasSentAll(); });
+  ASSERT_TRUE(server.socket.SetTlsMode(TlsMode::None));
+  EXPECT_EQ(peer.Receive(19), "200 Command okay.\r\n");
+  Settle();
+  for (int tick = 1; tick <= 2; ++tick) {
+    EXPECT_FALSE(peer.HasEnded() || peer.GotCloseNotification()) << tick;
+    Tick();
+  }
+  WaitUntil([&] { return peer.HasEnded() || peer.GotCloseNotification(); });
+  EXPECT_FALSE(peer.HasEnded());
+  peer.StopTls("in");
+  WaitUntil([&] { return server.received == "in"; });
+
+  // A shut-down waits for nothing.
+  CEndpoint closing(loop);
+  CPeer closed = ConnectSecurely(closing);
+  ASSERT_TRUE(closing.socket.SetTlsMode(TlsMode::None));
+  closing.socket.ShutDown();
+  EXPECT_EQ(closed.ReceiveToEnd(), "");
+  EXPECT_TRUE(closed.GotCloseNotification());
 }
 
 TEST_P(TlsSocketTest, AnIdleSocketIsServedOncePerTick) {
