@@ -100,6 +100,7 @@ std::string LftpSettings(const Route& route, const Server& server) {
       "set xfer:clobber yes\n";
   settings += fmt::format("set ftp:passive-mode {}\n", route.data == DataMode::Passive);
   settings += fmt::format("set ftp:use-mode-z {}\n", route.mode_z);
+  settings += fmt::format("set ftp:ssl-use-ccc {}\n", route.ccc != ClearControl::No);
   if (route.security == Security::Clear) return settings + "set ftp:ssl-allow no\n";
   return settings + fmt::format(
                         "set ftp:ssl-force yes\n"
@@ -149,7 +150,7 @@ Words MakeLftpCommand(const Route& route, const Server& server, Operation operat
 
 constexpr const char* FTPLIB_SCRIPT = R"(import ftplib, os, socket, ssl, sys
 
-host, port, security, mode, certificate, operation, local, remote = sys.argv[1:]
+host, port, security, ccc, mode, certificate, operation, local, remote = sys.argv[1:]
 if security == 'clear':
     ftp = ftplib.FTP(timeout=60)
 else:
@@ -162,6 +163,8 @@ ftp.login()
 if security != 'clear':
     ftp.prot_p()
     print(ftp.sock.version())
+if ccc == 'ccc':
+    print('> CCC', ftp.ccc())
 ftp.set_pasv(mode == 'passive')
 ftp.cwd('pub')
 ftp.voidcmd('TYPE I')
@@ -216,6 +219,7 @@ Words MakeFtplibCommand(const Route& route, const Server& server, Operation oper
           HOST,
           std::to_string(server.port),
           SECURITIES[static_cast<int>(route.security)],
+          route.ccc == ClearControl::No ? "keep" : "ccc",
           route.data == DataMode::Passive ? "passive" : "active",
           server.certificate,
           OPERATIONS[static_cast<int>(operation)],

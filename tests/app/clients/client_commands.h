@@ -13,7 +13,8 @@ enum class DataMode { Passive, Active };
 enum class Security { Clear, Tls12, Tls13 };
 
 /// Whether the client clears the control connection with CCC once it has logged in, and who ends
-/// TLS there: the server alone, or both sides. Only curl is told to.
+/// TLS there: the server alone, or both sides. Only curl can be told which; lftp and ftplib answer
+/// the server's close notification with their own.
 enum class ClearControl { No, ServerEnds, BothEnd };
 
 /// One row of the table: a client and the way it reaches the server.

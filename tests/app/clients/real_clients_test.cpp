@@ -123,6 +123,23 @@ TEST_P(RealClientTest, AbortsADownloadAndGoesOn) {
   EXPECT_TRUE(ReadHostFile(Shared("large.bin")) == contents);
 }
 
+/// Once TLS on the control connection has ended, a client's next read decides whether it takes the
+/// end for that of the connection. One success may be luck.
+class ClearingTest : public RealClientTest {};
+
+TEST_P(ClearingTest, DownloadsTenTimesInARow) {
+  constexpr int ATTEMPTS = 10;
+  const std::string contents = RandomBytes(100'000, 4);
+  WriteHostFile(Shared("small.bin"), contents);
+  const fs::path back = Local("back") / "small.bin";
+  for (int attempt = 1; attempt <= ATTEMPTS; ++attempt) {
+    SCOPED_TRACE(attempt);
+    fs::remove(back);
+    Run(Operation::Download, back, "small.bin");
+    EXPECT_TRUE(fs::exists(back) && ReadHostFile(back) == contents);
+  }
+}
+
 std::string NameRow(const testing::TestParamInfo<Route>& row) {
   static constexpr const char* CLIENTS[] = {"Curl", "Lftp", "Ftplib"};
   static constexpr const char* SECURITIES[] = {"Clear", "Tls12", "Tls13"};
@@ -142,16 +159,29 @@ using enum ClearControl;
 INSTANTIATE_TEST_SUITE_P(
     Table, RealClientTest,
     // This curl leaves an active data connection unsecured and fails.
-    testing::Values(
-        Route{Curl, Passive, Clear}, Route{Curl, Active, Clear}, Route{Curl, Passive, Tls12},
-        Route{Curl, Passive, Tls13}, Route{Curl, Passive, Tls13, false, ServerEnds},
-        Route{Curl, Passive, Tls12, false, BothEnd}, Route{Lftp, Passive, Clear},
-        Route{Lftp, Active, Clear}, Route{Lftp, Passive, Tls12}, Route{Lftp, Active, Tls13},
-        Route{Lftp, Passive, Clear, true}, Route{Lftp, Active, Clear, true},
-        Route{Lftp, Passive, Tls13, true}, Route{Lftp, Active, Tls12, true},
-        Route{Ftplib, Passive, Clear}, Route{Ftplib, Active, Clear}, Route{Ftplib, Passive, Tls12},
-        Route{Ftplib, Active, Tls12}, Route{Ftplib, Passive, Tls13}, Route{Ftplib, Active, Tls13}),
+    testing::Values(Route{Curl, Passive, Clear}, Route{Curl, Active, Clear},
+                    Route{Curl, Passive, Tls12}, Route{Curl, Passive, Tls13},
+                    Route{Curl, Passive, Tls13, false, ServerEnds},
+                    Route{Curl, Passive, Tls12, false, BothEnd}, Route{Lftp, Passive, Clear},
+                    Route{Lftp, Active, Clear}, Route{Lftp, Passive, Tls12},
+                    Route{Lftp, Active, Tls13}, Route{Lftp, Passive, Clear, true},
+                    Route{Lftp, Active, Clear, true}, Route{Lftp, Passive, Tls13, true},
+                    Route{Lftp, Active, Tls12, true}, Route{Lftp, Passive, Tls12, false, BothEnd},
+                    Route{Lftp, Active, Tls13, false, BothEnd}, Route{Ftplib, Passive, Clear},
+                    Route{Ftplib, Active, Clear}, Route{Ftplib, Passive, Tls12},
+                    Route{Ftplib, Active, Tls12}, Route{Ftplib, Passive, Tls13},
+                    Route{Ftplib, Active, Tls13}, Route{Ftplib, Active, Tls13, false, BothEnd}),
     NameRow);
+
+INSTANTIATE_TEST_SUITE_P(Ccc, ClearingTest,
+                         testing::Values(Route{Lftp, Passive, Tls12, false, BothEnd},
+                                         Route{Lftp, Passive, Tls13, false, BothEnd},
+                                         Route{Lftp, Active, Tls12, false, BothEnd},
+                                         Route{Lftp, Active, Tls13, false, BothEnd},
+                                         Route{Curl, Passive, Tls13, false, ServerEnds},
+                                         Route{Curl, Passive, Tls12, false, BothEnd},
+                                         Route{Ftplib, Passive, Tls12, false, BothEnd}),
+                         NameRow);
 
 }  // namespace
 }  // namespace harbix::test
