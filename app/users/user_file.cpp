@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "foundation/util/path.h"
 #include "platform/core/archive.h"
 #include "platform/core/exception.h"
 #include "platform/core/file.h"
@@ -85,7 +86,8 @@ bool AppendUsers(CFile& file, std::vector<UserRecord>& users) {
 UserFileContents ReadUserFile(CStringView path) {
   UserFileContents contents;
   CFile file;
-  if (!file.Open(path, {.access = Access::Read, .sharing = Sharing::None})) return contents;
+  if (!file.Open(ResolveSettingPath(path), {.access = Access::Read, .sharing = Sharing::None}))
+    return contents;
   try {
     contents.complete = AppendUsers(file, contents.users);
   } catch (const CFileException&) {
@@ -102,7 +104,7 @@ bool WriteUserFile(CStringView path, const std::vector<UserRecord>& users) {
   for (UserRecord user : users) ExchangeRecord(archive, user);
 
   try {
-    CStagedFile(path, bytes, Visibility::OwnerOnly).Commit();
+    CStagedFile(ResolveSettingPath(path), bytes, Visibility::OwnerOnly).Commit();
     return true;
   } catch (const CFileException&) {
     return false;

@@ -20,6 +20,7 @@ struct UserFileContents {
   bool complete = false;          ///< False for a file that is missing, foreign or cut short.
 };
 
+/// `path` is read as a path setting is, as are the files of the server's TLS identity.
 UserFileContents ReadUserFile(CStringView path);
 
 /// Replaces the file with one that only its owner can read. On failure the old one stays whole.

@@ -1,21 +1,10 @@
 // From a client's argument to a virtual path, and from there to the device's own.
 
-#include <algorithm>
-
 #include "engine/session/harbix_connection.h"
 #include "engine/vfs/share_points.h"
 #include "foundation/util/path.h"
 
 namespace harbix {
-namespace {
-
-CString WithDeviceSeparators(CStringView argument) {
-  CString path(argument);
-  std::replace(path.begin(), path.end(), u'/', PATH_SEPARATOR);
-  return path;
-}
-
-}  // namespace
 
 /// Absolute, free of "." and "..", and with a separator at its end.
 CString CHarbixConnection::ResolvePath(CStringView argument) const {

@@ -5,7 +5,10 @@
 
 #include "engine/settings/setting_keys.h"
 #include "foundation/net/pem_file.h"
+#include "foundation/util/path.h"
 #include "platform/core/entry_route.h"
+#include "platform/core/home.h"
+#include "platform/core/own_places.h"
 
 namespace harbix {
 namespace {
@@ -34,22 +37,55 @@ bool IsSecret(const ServerFile& file, CStringView path) {
 bool IsAnyServerFile(const CPropertySet& settings,
                      const std::invocable<const ServerFile&, CStringView> auto& refuses) {
   return std::ranges::any_of(SERVER_FILES, [&](const ServerFile& file) {
-    const CString path = settings.GetString(file.setting).value_or(CString());
+    const CString path = ResolveSettingPath(settings.GetString(file.setting).value_or(CString()));
     return !path.empty() && refuses(file, path);
   });
 }
 
+/// The nearest of the program's own folders that holds the entry at `place`, if any.
+enum class Holder {
+  None,
+  Device,   ///< Below the device folder, which the home holds as well.
+  Home,     ///< The registry, the secret key and whatever else the program keeps there.
+  Program,  ///< The folder that the program is installed into.
+};
+
+Holder FindHolder(const os::EntryPlace& place, std::optional<os::FileId> program_folder) {
+  const std::optional<os::HomeFolders> home = os::FindHomeFolders();
+  if (!home) return Holder::Home;  // Without a home, nothing can be told apart.
+  std::vector<os::FileId> folders = {home->home};
+  if (home->device) folders.push_back(*home->device);
+  if (program_folder) folders.push_back(*program_folder);
+
+  const std::optional<os::FileId> holder = os::FindNearestHolder(place, folders);
+  if (!holder) return Holder::None;
+  if (holder == program_folder) return Holder::Program;
+  return holder == home->home ? Holder::Home : Holder::Device;
+}
+
 /// Only an existing file can be read, and its identity tells it apart under any name.
 bool IsReadAllowed(const CPropertySet& settings, CStringView path) {
-  const std::optional<os::FileId> entry = os::FindEntryId(path);
-  return entry && !IsAnyServerFile(settings, [&](const ServerFile& file, CStringView file_path) {
-           return os::FindEntryId(file_path) == entry && IsSecret(file, file_path);
-         });
+  const std::optional<os::EntryPlace> place = os::FindPlace(path);
+  if (!place || !place->entry || FindHolder(*place, std::nullopt) == Holder::Home) return false;
+  return !IsAnyServerFile(settings, [&](const ServerFile& file, CStringView file_path) {
+    return os::FindEntryId(file_path) == place->entry && IsSecret(file, file_path);
+  });
+}
+
+/// Whether the change would reach the home, the installed program or the one that runs: the
+/// next start would run, and read, whatever came to stand there.
+bool ChangesTheProgram(const os::EntryPlace& place) {
+  const CString program_folder = os::GetProgramFolder();
+  const Holder holder = FindHolder(place, os::FindEntryId(program_folder));
+  return holder == Holder::Home || holder == Holder::Program ||
+         os::CEntryRoute(program_folder).PassesThrough(place) ||
+         os::RouteToHome().PassesThrough(place) || os::RouteToRunningProgram().PassesThrough(place);
 }
 
 bool IsChangeAllowed(const CPropertySet& settings, CStringView path) {
   const std::optional<os::EntryPlace> place = os::FindPlace(path);
-  return place && !IsAnyServerFile(settings, [&](const ServerFile&, CStringView file_path) {
+  return place && !ChangesTheProgram(*place) &&
+         !IsAnyServerFile(settings, [&](const ServerFile&, CStringView file_path) {
            return os::CEntryRoute(file_path).PassesThrough(*place);
          });
 }

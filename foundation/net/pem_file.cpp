@@ -8,6 +8,7 @@
 #include <openssl/pem.h>
 
 #include "foundation/util/file_ex.h"
+#include "foundation/util/path.h"
 #include "platform/core/exception.h"
 
 namespace harbix {
@@ -28,7 +29,8 @@ int PassPhraseCallback(char* buffer, int size, int /*writing*/, void* pass_phras
 BioPtr OpenPemFile(CStringView path) {
   CFileEx file;
   BioPtr contents(BIO_new(BIO_s_mem()));
-  if (!contents || !file.Open(path, {.sharing = Sharing::ReadWrite})) return nullptr;
+  if (!contents || !file.Open(ResolveSettingPath(path), {.sharing = Sharing::ReadWrite}))
+    return nullptr;
   BIO_set_mem_eof_return(contents.get(), 0);
   try {
     std::array<uint8_t, 4096> block;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Certificates and keys in PEM files. The paths are the device's, which the TLS library cannot open
-// by itself.
+// by itself, and are read as path settings are (see `ResolveSettingPath`).
 
 #include <vector>
 

@@ -51,6 +51,19 @@ CString NormalisePath(CStringView path, char16_t separator) {
   return result;
 }
 
+CString WithDeviceSeparators(CStringView path) {
+  CString result(path);
+  std::ranges::replace(result, u'/', PATH_SEPARATOR);
+  return result;
+}
+
+CString ResolveSettingPath(CStringView setting) {
+  if (setting.empty()) return CString();
+  CString path = NormalisePath(WithDeviceSeparators(setting));
+  if (path.size() > 1) path.pop_back();
+  return path;
+}
+
 bool IsValidPath(CStringView path, char16_t separator) {
   return std::ranges::all_of(ResolveComponents(path, separator), IsValidComponent);
 }

@@ -13,14 +13,44 @@ namespace {
 
 constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
+/// Whether `wanted` holds for the open `folder`, of identity `id`, or for a folder above it, up to
+/// the host's root. Throws when the way up cannot be read.
+bool IsAnyFolderUpwards(int folder, FileId id, const std::predicate<FileId> auto& wanted) {
+  CDescriptor current;
+  while (!wanted(id)) {
+    CDescriptor parent(Checked(openat(folder, "..", FOLDER_FLAGS)));
+    const FileId parent_id = GetStatus(parent).id;
+    if (parent_id == id) return false;  // The host's root.
+    current = std::move(parent);
+    folder = current.Get();
+    id = parent_id;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::optional<FileId> FindNearestHolder(const EntryPlace& place, std::span<const FileId> folders) {
+  std::optional<FileId> holder;
+  if (!place.open_folder) return holder;
+  Attempt([&] {
+    IsAnyFolderUpwards(place.open_folder.Get(), place.folder, [&](FileId id) {
+      if (std::ranges::find(folders, id) == folders.end()) return false;
+      holder = id;
+      return true;
+    });
+  });
+  return holder;
+}
 
 std::optional<EntryPlace> FindPlace(CStringView path) {
   std::optional<EntryPlace> place;
   Attempt([&] {
     Location location = Locate(path);
     const std::optional<EntryStatus> entry = FindEntry(location);
-    place = EntryPlace{.folder = GetStatus(location.folder).id,
+    const FileId folder = GetStatus(location.folder).id;
+    place = EntryPlace{.open_folder = std::move(location.folder),
+                       .folder = folder,
                        .name = std::move(location.name),
                        .entry = entry ? std::optional(entry->id) : std::nullopt,
                        .is_folder = entry && entry->folder};
@@ -70,19 +100,25 @@ bool CEntryRoute::PassesThrough(const EntryPlace& place) const {
 
 /// Walks up the host's own folders, which a storage card may reach by another way than the
 /// device's.
+CEntryRoute CEntryRoute::OnHost(const std::filesystem::path& path) {
+  CEntryRoute route;
+  Attempt([&] {
+    Location location = LocateOnHost(path);
+    route.steps_.push_back({GetStatus(location.folder).id, location.name});
+    if (const auto entry = FindEntry(location)) route.entry_ = entry->id;
+    route.last_folder_ = std::move(location.folder);
+  });
+  return route;
+}
+
+/// Walks up the host's own folders, which a storage card may reach by another way than the
+/// device's.
 bool CEntryRoute::IsHeldBy(FileId folder) const {
   if (!last_folder_) return false;
   bool held = false;
   Attempt([&] {
-    CDescriptor current(Checked(openat(last_folder_.Get(), ".", FOLDER_FLAGS)));
-    for (FileId id = GetStatus(current).id; id != folder;) {
-      CDescriptor parent(Checked(openat(current.Get(), "..", FOLDER_FLAGS)));
-      const FileId parent_id = GetStatus(parent).id;
-      if (parent_id == id) return;  // The host's root.
-      current = std::move(parent);
-      id = parent_id;
-    }
-    held = true;
+    held = IsAnyFolderUpwards(last_folder_.Get(), GetStatus(last_folder_).id,
+                              [&](FileId id) { return id == folder; });
   });
   return held;
 }

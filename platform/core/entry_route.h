@@ -4,7 +4,9 @@
 // storage cards on their way. What these find is true when they look; the file system may change
 // afterwards. Any thread.
 
+#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace harbix::os {
 
 /// Where a device path ends on the host: a folder, a name in it, and what has that name.
 struct EntryPlace {
+  CDescriptor open_folder;  ///< The folder itself, from which its own folders can be found.
   FileId folder;
   std::string name;
   std::optional<FileId> entry;  ///< A storage card counts as the folder that it leads to.
@@ -28,6 +31,11 @@ std::optional<EntryPlace> FindPlace(CStringView path);
 /// The identity of the file or folder at a device path, if there is one.
 std::optional<FileId> FindEntryId(CStringView path);
 
+/// The nearest of `folders` that holds the entry at `place`: the folder that it is in, or one that
+/// holds that folder. Walks up the host's own folders, so a storage card's way in counts as well.
+/// Nothing when none of them does, or when the way up cannot be read.
+std::optional<FileId> FindNearestHolder(const EntryPlace& place, std::span<const FileId> folders);
+
 /// The way from the device's root to one entry: each folder on the way with the name looked up in
 /// it, and the entry itself if there is one. Holds a descriptor of the last folder that it reached.
 class CEntryRoute {
@@ -35,11 +43,18 @@ class CEntryRoute {
   /// A path that names nothing gives a route that nothing passes. Never throws.
   explicit CEntryRoute(CStringView path);
 
+  /// The way to an entry anywhere on the host, from the folder that holds it; the folders above
+  /// that count through their identity alone. `path` must be free of links, "." and "..", as a
+  /// canonical path is. Never throws.
+  static CEntryRoute OnHost(const std::filesystem::path& path);
+
   /// Whether making, replacing, renaming or removing what is at `place` would change where this
   /// route leads: it is the entry, a folder that holds it, or a name on the way that is still free.
   bool PassesThrough(const EntryPlace& place) const;
 
  private:
+  CEntryRoute() = default;
+
   struct Step {
     FileId folder;
     std::string name;

@@ -1,6 +1,8 @@
-// The server's own files in a share: its TLS key and certificate, and the user file.
+// The server's own files in a share: its TLS key and certificate, the user file, the files in its
+// home and the program that it is installed as.
 
 #include "engine/vfs/share_points.h"
+#include "platform/core/home.h"
 #include "tests/engine/session/session_fixture.h"
 #include "tests/support/test_certificate.h"
 
@@ -24,8 +26,7 @@ class ServerFilesTest : public SessionFixture {
                                             {"both.pem", identity.certificate + identity.key},
                                             {"TarvelFTP.dat", "users"},
                                             {"notes.txt", "notes"}}) {
-      WriteHostFile(DevicePath("Windows/" + name), contents);
-      originals_[name] = contents;
+      Keep(DevicePath("Windows/" + name), contents);
     }
     UseServerFiles(u"\\Windows\\server.crt", u"\\Windows\\server.key");
   }
@@ -37,18 +38,23 @@ class ServerFilesTest : public SessionFixture {
     host.Set(setting::PASSWORD_FILE, users);
   }
 
-  /// As if the file had never been made.
-  void Remove(const std::string& name) {
-    fs::remove(DevicePath("Windows/" + name));
-    originals_.erase(name);
+  /// Writes a host file that `ExpectUntouched` watches.
+  void Keep(const fs::path& path, const std::string& contents) {
+    WriteHostFile(path, contents);
+    originals_[path] = contents;
   }
 
-  /// Fails the test unless every file in \Windows is as it was, and puts back what is not.
+  /// As if the file in \Windows had never been made.
+  void Remove(const std::string& name) {
+    fs::remove(DevicePath("Windows/" + name));
+    originals_.erase(DevicePath("Windows/" + name));
+  }
+
+  /// Fails the test unless every file kept is as it was, and puts back what is not.
   void ExpectUntouched() {
-    for (const auto& [name, contents] : originals_) {
-      const fs::path path = DevicePath("Windows/" + name);
+    for (const auto& [path, contents] : originals_) {
       if (fs::exists(path) && ReadHostFile(path) == contents) continue;
-      ADD_FAILURE() << name << " has changed";
+      ADD_FAILURE() << path << " has changed";
       WriteHostFile(path, contents);
     }
   }
@@ -71,7 +77,7 @@ class ServerFilesTest : public SessionFixture {
   }
 
  private:
-  std::map<std::string, std::string> originals_;
+  std::map<fs::path, std::string> originals_;
 };
 
 TEST_F(ServerFilesTest, NoClientReadsOrChangesASecret) {
@@ -147,6 +153,100 @@ TEST_F(ServerFilesTest, EveryWayToTheSameFileIsRefused) {
   AddSharePoint(u"pub", u"\\Card\\", /*home=*/false);
   ExpectSealed("/pub/server.key", /*readable=*/false);
   ExpectSealed("/pub/server.crt", /*readable=*/true);
+  ExpectUntouched();
+}
+
+TEST_F(ServerFilesTest, ASettingNamesItsFileAsAClientsPathWould) {
+  const struct {
+    CStringView certificate;
+    CStringView key;
+    CStringView users;
+  } spellings[] = {
+      {u"/Windows/server.crt", u"/Windows/server.key", u"/Windows/TarvelFTP.dat"},
+      {u"\\Windows\\.\\server.crt", u"\\Windows\\.\\server.key", u"Windows\\.\\TarvelFTP.dat"},
+      {u"\\Windows\\..\\Windows\\server.crt", u"\\..\\Windows\\server.key",
+       u"\\Windows\\x\\..\\TarvelFTP.dat"},
+  };
+  for (const auto& each : spellings) {
+    UseServerFiles(each.certificate, each.key, each.users);
+    ExpectSealed("Windows/server.key", /*readable=*/false);
+    ExpectSealed("Windows/TarvelFTP.dat", /*readable=*/false);
+    ExpectSealed("Windows/server.crt", /*readable=*/true);
+  }
+  ExpectUntouched();
+}
+
+TEST_F(ServerFilesTest, NoClientReadsOrChangesTheFilesInTheHome) {
+  // A storage card that leads to the folder that holds the home, as sharing one's own folder does.
+  const fs::path home = os::GetHomeDirectory();
+  fs::create_directory_symlink(home.parent_path(), DevicePath("Above"));
+  const std::string in_home = "Above/" + home.filename().string() + "/";
+  for (const std::string name : {"registry.ini", "secret.key", "anything else"}) {
+    Keep(home / name, "the program's own " + name);
+    ExpectSealed(in_home + name, /*readable=*/false);
+  }
+  Converse({{"STOR " + in_home + "new", 550},
+            {"MKD " + in_home + "new", 550},
+            {"CWD " + in_home, 250},
+            {"STOU", 550},
+            {"CWD /pub", 250}});
+  EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), 4);
+
+  // Neither the home nor a folder on the way to it moves, nor the device folder inside it.
+  fs::create_directory_symlink(home.parent_path().parent_path(), DevicePath("Beyond"));
+  Converse({{"RNFR " + in_home + "device", 550},
+            {"RNFR " + in_home, 550},
+            {"RNFR Beyond/" + home.parent_path().filename().string(), 550},
+            {"NOOP", 200}});
+
+  // The device inside the home is the device, served as ever.
+  Client().Upload("STOR " + in_home + "device/My Documents/a.txt", "a");
+  EXPECT_EQ(Client().Download("RETR " + in_home + "device/My Documents/a.txt"), "a");
+  EXPECT_EQ(ReadFile("a.txt"), "a");
+  ExpectUntouched();
+}
+
+TEST_F(ServerFilesTest, TheInstalledProgramCanBeReadButNeverChanged) {
+  const std::string folder = "Program Files/Tarvel FTP";
+  Converse({{"RMD " + folder, 550}});
+  ASSERT_TRUE(fs::is_directory(DevicePath(folder)));
+
+  Keep(DevicePath(folder + "/Harbix"), "the program");
+  Keep(DevicePath(folder + "/readme.txt"), "how to");
+  fs::create_directory(DevicePath(folder + "/lib"));
+  EXPECT_EQ(Client().Download("RETR " + folder + "/Harbix"), "the program");
+  EXPECT_EQ(Client().Ask("SITE MD5 " + folder + "/readme.txt").code, 200);
+  fs::create_directory_symlink(DevicePath("Program Files"), DevicePath("Programs"));
+  for (const std::string& path :
+       {folder + "/Harbix", folder + "/readme.txt", std::string("Programs/Tarvel FTP/Harbix")}) {
+    ExpectSealed(path, /*readable=*/true);
+  }
+  Client().Upload("STOR My Documents/mine", "mine");
+  Converse({{"STOR " + folder + "/new", 550},
+            {"MKD " + folder + "/new", 550},
+            {"MDTM 20000101000000 " + folder + "/lib", 550},
+            {"RMD " + folder + "/lib", 550},
+            {"RNFR " + folder + "/lib", 550},
+            {"RNFR My Documents/mine", 350},
+            {"RNTO " + folder + "/mine", 553},
+            {"RNFR " + folder, 550},
+            {"RNFR Programs/Tarvel FTP", 550},
+            {"RNFR Program Files", 550},
+            {"CWD " + folder, 250},
+            {"STOU", 550},
+            {"CWD /pub", 250}});
+  EXPECT_EQ(std::distance(fs::directory_iterator(DevicePath(folder)), fs::directory_iterator()), 3);
+  EXPECT_TRUE(fs::is_directory(DevicePath(folder + "/lib")));
+
+  // The other folders of Program Files are the client's to change.
+  Converse({{"MKD Program Files/Other", 257}});
+  Client().Upload("STOR Program Files/Other/a", "a");
+  Converse({{"RNFR Program Files/Other/a", 350},
+            {"RNTO Program Files/Other/b", 250},
+            {"DELE Program Files/Other/b", 250},
+            {"RNFR Program Files/Other", 350},
+            {"RNTO Program Files/Another", 250},
+            {"RMD Program Files/Another", 250}});
   ExpectUntouched();
 }
 

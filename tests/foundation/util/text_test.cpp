@@ -24,6 +24,20 @@ TEST(PathTest, NormalisingNeverLeavesTheRoot) {
   EXPECT_EQ(NormalisePath(u"a//b/../c", u'/'), u"/a/c/");
 }
 
+TEST(PathTest, ReadsAPathSettingAsAClientsPath) {
+  const std::pair<CStringView, CStringView> cases[] = {
+      {u"", u""},
+      {u"\\Windows\\server.key", u"\\Windows\\server.key"},
+      {u"/Windows/server.key", u"\\Windows\\server.key"},
+      {u"\\Windows\\.\\server.key", u"\\Windows\\server.key"},
+      {u"\\Windows\\..\\Windows\\server.key", u"\\Windows\\server.key"},
+      {u"Windows\\\\server.key\\", u"\\Windows\\server.key"},
+      {u"\\..\\..\\server.key", u"\\server.key"},
+      {u"/", u"\\"},
+  };
+  for (const auto& [setting, path] : cases) EXPECT_EQ(ResolveSettingPath(setting), path);
+}
+
 TEST(PathTest, ChecksEveryComponent) {
   for (const CString& path :
        CStringList{u"", u"\\Windows\\con.txt", u"\\lpt2", u"a:b", u"con\\..", CString(255, u'a')}) {
