@@ -75,11 +75,12 @@ bool IsReadAllowed(const CPropertySet& settings, CStringView path) {
 /// Whether the change would reach the home, the installed program or the one that runs: the
 /// next start would run, and read, whatever came to stand there.
 bool ChangesTheProgram(const os::EntryPlace& place) {
-  const CString program_folder = os::GetProgramFolder();
-  const Holder holder = FindHolder(place, os::FindEntryId(program_folder));
+  const os::CEntryRoute program_folder(os::GetProgramFolder());
+  const Holder holder = FindHolder(place, program_folder.GetEntry());
   return holder == Holder::Home || holder == Holder::Program ||
-         os::CEntryRoute(program_folder).PassesThrough(place) ||
-         os::RouteToHome().PassesThrough(place) || os::RouteToRunningProgram().PassesThrough(place);
+         program_folder.PassesThrough(place) ||
+         os::ChangesHostEntry(place, os::GetHomeDirectory()) ||
+         os::ChangesHostEntry(place, os::GetRunningProgram());
 }
 
 bool IsChangeAllowed(const CPropertySet& settings, CStringView path) {

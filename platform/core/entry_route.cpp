@@ -43,6 +43,23 @@ std::optional<FileId> FindNearestHolder(const EntryPlace& place, std::span<const
   return holder;
 }
 
+bool ChangesHostEntry(const EntryPlace& place, const std::filesystem::path& path) {
+  if (!place.entry) return false;
+  const std::optional<FileId> id = FindHostEntryId(path);
+  if (!id) return false;
+  if (id == place.entry) return true;
+  if (!place.is_folder) return false;
+  bool changes = false;
+  Attempt([&] {
+    // A folder's own ".." is where it really is, wherever a link on the way said it was.
+    CDescriptor folder(open(path.c_str(), FOLDER_FLAGS));
+    if (!folder) folder = CDescriptor(Checked(open(path.parent_path().c_str(), FOLDER_FLAGS)));
+    changes = IsAnyFolderUpwards(folder.Get(), GetStatus(folder).id,
+                                 [&](FileId folder_id) { return folder_id == place.entry; });
+  });
+  return changes;
+}
+
 std::optional<EntryPlace> FindPlace(CStringView path) {
   std::optional<EntryPlace> place;
   Attempt([&] {
@@ -60,9 +77,7 @@ std::optional<EntryPlace> FindPlace(CStringView path) {
 
 std::optional<FileId> FindEntryId(CStringView path) {
   std::optional<FileId> id;
-  Attempt([&] {
-    if (const auto entry = FindEntry(Locate(path))) id = entry->id;
-  });
+  Attempt([&] { id = FindHostEntryId(GetHostPath(path)); });
   return id;
 }
 
@@ -96,19 +111,6 @@ bool CEntryRoute::PassesThrough(const EntryPlace& place) const {
   if (!place.entry) return false;
   if (place.entry == entry_) return true;
   return place.is_folder && IsHeldBy(*place.entry);
-}
-
-/// Walks up the host's own folders, which a storage card may reach by another way than the
-/// device's.
-CEntryRoute CEntryRoute::OnHost(const std::filesystem::path& path) {
-  CEntryRoute route;
-  Attempt([&] {
-    Location location = LocateOnHost(path);
-    route.steps_.push_back({GetStatus(location.folder).id, location.name});
-    if (const auto entry = FindEntry(location)) route.entry_ = entry->id;
-    route.last_folder_ = std::move(location.folder);
-  });
-  return route;
 }
 
 /// Walks up the host's own folders, which a storage card may reach by another way than the

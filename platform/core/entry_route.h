@@ -28,13 +28,19 @@ struct EntryPlace {
 /// Nothing when the path names nothing, or its folder is missing or cannot be read.
 std::optional<EntryPlace> FindPlace(CStringView path);
 
-/// The identity of the file or folder at a device path, if there is one.
+/// The identity of the file or folder at a device path, if there is one. One look at the host,
+/// which follows a link even below the device's top level, where the device itself would not.
 std::optional<FileId> FindEntryId(CStringView path);
 
 /// The nearest of `folders` that holds the entry at `place`: the folder that it is in, or one that
 /// holds that folder. Walks up the host's own folders, so a storage card's way in counts as well.
 /// Nothing when none of them does, or when the way up cannot be read.
 std::optional<FileId> FindNearestHolder(const EntryPlace& place, std::span<const FileId> folders);
+
+/// Whether making, replacing, renaming or removing what is at `place` would change the entry that
+/// the host path `path` leads to, links followed: it is that entry, or a folder that holds it. A
+/// path that leads nowhere is changed by nothing. Never throws.
+bool ChangesHostEntry(const EntryPlace& place, const std::filesystem::path& path);
 
 /// The way from the device's root to one entry: each folder on the way with the name looked up in
 /// it, and the entry itself if there is one. Holds a descriptor of the last folder that it reached.
@@ -43,18 +49,14 @@ class CEntryRoute {
   /// A path that names nothing gives a route that nothing passes. Never throws.
   explicit CEntryRoute(CStringView path);
 
-  /// The way to an entry anywhere on the host, from the folder that holds it; the folders above
-  /// that count through their identity alone. `path` must be free of links, "." and "..", as a
-  /// canonical path is. Never throws.
-  static CEntryRoute OnHost(const std::filesystem::path& path);
-
   /// Whether making, replacing, renaming or removing what is at `place` would change where this
   /// route leads: it is the entry, a folder that holds it, or a name on the way that is still free.
   bool PassesThrough(const EntryPlace& place) const;
 
- private:
-  CEntryRoute() = default;
+  /// The identity of the entry at the route's end, if there is one.
+  const std::optional<FileId>& GetEntry() const { return entry_; }
 
+ private:
   struct Step {
     FileId folder;
     std::string name;

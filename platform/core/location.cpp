@@ -118,6 +118,12 @@ fs::path GetHostPath(CStringView path) {
   return host_path;
 }
 
+std::optional<FileId> FindHostEntryId(const fs::path& path) {
+  const auto host = Examine(AT_FDCWD, path.c_str(), 0);
+  if (!host) return std::nullopt;
+  return FileId{makedev(host->stx_dev_major, host->stx_dev_minor), host->stx_ino};
+}
+
 std::optional<EntryStatus> FindEntry(int folder, const char* name, bool top_level) {
   const auto host = Examine(folder, name, AT_SYMLINK_NOFOLLOW);
   if (!host) return std::nullopt;

@@ -60,6 +60,9 @@ Location LocateInHome(std::string name);
 /// The host's name for a device path, for calls that take no descriptor. Checks the spelling only.
 std::filesystem::path GetHostPath(CStringView path);
 
+/// The identity of what a host path leads to, links followed; nothing when it leads nowhere.
+std::optional<FileId> FindHostEntryId(const std::filesystem::path& path);
+
 /// Nothing when there is no entry, or one that does not exist for the device.
 std::optional<EntryStatus> FindEntry(int folder, const char* name, bool top_level);
 std::optional<EntryStatus> FindEntry(const Location& location);

@@ -2,15 +2,16 @@
 
 // The places on the host that the program keeps for itself, beyond what the device shows: the home,
 // which holds the registry, the secret key and the program's other files beside the device folder,
-// and the program that runs. Each call looks at the host anew. Any thread; none of these throws.
+// and the program that runs. Any thread; neither call throws.
 
+#include <filesystem>
 #include <optional>
 
-#include "platform/core/entry_route.h"
+#include "platform/core/file_system.h"
 
 namespace harbix::os {
 
-/// The home and the device folder in it, by identity.
+/// The home and the device folder in it, by identity, as they are now.
 struct HomeFolders {
   FileId home;
   std::optional<FileId> device;  ///< Nothing while it is missing.
@@ -19,10 +20,8 @@ struct HomeFolders {
 /// Nothing when the home cannot be found.
 std::optional<HomeFolders> FindHomeFolders();
 
-/// The way to the home folder itself.
-CEntryRoute RouteToHome();
-
-/// The way to the program that runs, to the file that the next start would run.
-CEntryRoute RouteToRunningProgram();
+/// Where the file of the program that runs is, or was until something replaced it: the next start
+/// runs whatever stands there. The same for the life of the process.
+const std::filesystem::path& GetRunningProgram();
 
 }  // namespace harbix::os

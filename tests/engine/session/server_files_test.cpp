@@ -247,6 +247,16 @@ TEST_F(ServerFilesTest, TheInstalledProgramCanBeReadButNeverChanged) {
             {"RNFR Program Files/Other", 350},
             {"RNTO Program Files/Another", 250},
             {"RMD Program Files/Another", 250}});
+
+  // The identity that the wizard makes lies in the same folder: its key stays secret there.
+  for (const std::string name : {"server.crt", "server.key"}) {
+    Keep(DevicePath(folder + "/" + name), ReadHostFile(DevicePath("Windows/" + name)));
+  }
+  UseServerFiles(u"\\Program Files\\Tarvel FTP\\server.crt",
+                 u"\\Program Files\\Tarvel FTP\\server.key");
+  Converse({{"RETR " + folder + "/server.key", 550}, {"SITE MD5 " + folder + "/server.key", 550}});
+  EXPECT_EQ(Client().Download("RETR " + folder + "/server.crt"),
+            ReadHostFile(DevicePath("Windows/server.crt")));
   ExpectUntouched();
 }
 
