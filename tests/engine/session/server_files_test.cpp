@@ -250,7 +250,7 @@ TEST_F(ServerFilesTest, TheInstalledProgramCanBeReadButNeverChanged) {
 
   // The identity that the wizard makes lies in the same folder: its key stays secret there.
   for (const std::string name : {"server.crt", "server.key"}) {
-    Keep(DevicePath(folder + "/" + name), ReadHostFile(DevicePath("Windows/" + name)));
+    Keep(DevicePath(folder) / name, ReadHostFile(DevicePath("Windows") / name));
   }
   UseServerFiles(u"\\Program Files\\Tarvel FTP\\server.crt",
                  u"\\Program Files\\Tarvel FTP\\server.key");
