@@ -7,6 +7,7 @@
 #include "foundation/net/pem_file.h"
 #include "foundation/net/ssl_socket_engine.h"
 #include "foundation/util/file_ex.h"
+#include "foundation/util/path.h"
 #include "platform/core/format.h"
 #include "platform/core/secrets.h"
 
@@ -18,7 +19,7 @@ CString Quote(CStringView key, CStringView path) {
 }
 
 std::optional<CString> FindFileProblem(CStringView key, CStringView path) {
-  const std::optional<CFileStatusEx> status = CFileEx::GetStatus(path);
+  const std::optional<CFileStatusEx> status = CFileEx::GetStatus(ResolveSettingPath(path));
   if (!status) return Quote(key, path) + u" does not exist";
   if (status->IsDirectory()) return Quote(key, path) + u" is a folder";
   return std::nullopt;

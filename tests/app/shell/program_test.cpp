@@ -312,6 +312,10 @@ TEST(ProgramTest, NamesTheFileAndTheReasonWhenTlsIsUnavailable) {
        "SSLKeyFile \"\\notes.txt\" holds no private key"},
       {with(mine_with, {{"SSLPassPhrase", "wrong"}}),
        "SSLPassPhrase does not open the key in SSLKeyFile \"\\mine.key\", or the key is damaged"},
+      // A path spelt as a client might spell it names the same file.
+      {{{"SSLCertFile", "/mine.crt"}, {"SSLKeyFile", "\\.\\mine.key"}, {"SSLPassPhrase", "wrong"}},
+       "SSLPassPhrase does not open the key in SSLKeyFile \"\\.\\mine.key\", or the key is "
+       "damaged"},
       {with(mine_with, {{"SSLPassPhrase", ToCodePage(*protected_phrase)}}),
        "SSLPassPhrase cannot be opened without the key that protected it, " +
            os::GetSecretKeyFile().string() + "; enter the pass phrase again on the Security page",
