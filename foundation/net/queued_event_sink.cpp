@@ -16,7 +16,7 @@ constexpr std::chrono::milliseconds TIME_SLICE{2};
 
 bool CQueuedEventSink::PostEvent(FtpEvent code, CFtpListener* listener, CFtpSocket* socket) {
   try {
-    const std::lock_guard lock(mutex_);
+    const CMutexLock lock(mutex_);
     const Event event{code, listener, socket};
     if (std::find(events_.begin(), events_.end(), event) == events_.end()) events_.push_back(event);
     if (std::exchange(delivery_requested_, true)) return true;
@@ -28,16 +28,17 @@ bool CQueuedEventSink::PostEvent(FtpEvent code, CFtpListener* listener, CFtpSock
 }
 
 void CQueuedEventSink::WithdrawEvents(const CFtpListener& listener) {
-  const std::lock_guard lock(mutex_);
+  const CMutexLock lock(mutex_);
   std::erase_if(events_, [&](const Event& event) { return event.listener == &listener; });
 }
 
 void CQueuedEventSink::WithdrawEvents(const CFtpSocket& socket) {
-  const std::lock_guard lock(mutex_);
+  const CMutexLock lock(mutex_);
   std::erase_if(events_, [&](const Event& event) { return event.socket == &socket; });
 }
 
 void CQueuedEventSink::DeliverEvents() {
+  thread_.AssertCurrent();
   const auto slice_end = std::chrono::steady_clock::now() + TIME_SLICE;
   // One at a time, since a handler may withdraw the events behind its own.
   while (const std::optional<Event> event = TakeEvent()) {
@@ -47,7 +48,7 @@ void CQueuedEventSink::DeliverEvents() {
 }
 
 std::optional<CQueuedEventSink::Event> CQueuedEventSink::TakeEvent() {
-  const std::lock_guard lock(mutex_);
+  const CMutexLock lock(mutex_);
   if (events_.empty()) {
     delivery_requested_ = false;
     return std::nullopt;

@@ -1,25 +1,27 @@
 #pragma once
 
 #include <deque>
-#include <mutex>
 #include <optional>
 
 #include "foundation/net/event_sink.h"
+#include "foundation/util/threads.h"
 
 namespace harbix {
 
 /// The event sink that every host builds on: a first-come queue that holds at most one event of a
-/// kind for each socket. The host only has to get `DeliverEvents` called when it is asked to.
+/// kind for each socket. The host only has to get `DeliverEvents` called when it is asked to, on
+/// the thread that made the sink: its user-interface thread. Events may come from any thread.
 class CQueuedEventSink : public CFtpEventSink {
  public:
   bool IsAvailable() const override { return true; }
-  bool PostEvent(FtpEvent code, CFtpListener* listener, CFtpSocket* socket) override;
-  void WithdrawEvents(const CFtpListener& listener) override;
-  void WithdrawEvents(const CFtpSocket& socket) override;
+  bool PostEvent(FtpEvent code, CFtpListener* listener, CFtpSocket* socket) override
+      EXCLUDES(mutex_);
+  void WithdrawEvents(const CFtpListener& listener) override EXCLUDES(mutex_);
+  void WithdrawEvents(const CFtpSocket& socket) override EXCLUDES(mutex_);
 
   /// Calls the listeners, on the user-interface thread. Returns when the queue is empty or after a
   /// few milliseconds, having then asked for another call, so that timers and input get their turn.
-  void DeliverEvents();
+  void DeliverEvents() EXCLUDES(mutex_);
 
  protected:
   /// Has `DeliverEvents` called soon. Comes on any thread and must not block.
@@ -38,11 +40,12 @@ class CQueuedEventSink : public CFtpEventSink {
     bool operator==(const Event&) const = default;
   };
 
-  std::optional<Event> TakeEvent();
+  std::optional<Event> TakeEvent() EXCLUDES(mutex_);
 
-  std::mutex mutex_;
-  std::deque<Event> events_;
-  bool delivery_requested_ = false;
+  COwnerThread thread_;
+  CMutex mutex_;
+  std::deque<Event> events_ GUARDED_BY(mutex_);
+  bool delivery_requested_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace harbix

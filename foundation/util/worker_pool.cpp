@@ -1,0 +1,44 @@
+#include "foundation/util/worker_pool.h"
+
+#include <utility>
+
+namespace harbix {
+
+CWorkerPool::CWorkerPool(size_t workers) {
+  workers_.reserve(workers);
+  for (size_t index = 0; index < workers; ++index) workers_.emplace_back([this] { RunWorker(); });
+}
+
+CWorkerPool::~CWorkerPool() {
+  {
+    const CMutexLock lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  work_came_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void CWorkerPool::Submit(std::function<void()> work) {
+  {
+    const CMutexLock lock(mutex_);
+    queue_.push_back(std::move(work));
+  }
+  work_came_.notify_one();
+}
+
+void CWorkerPool::RunWorker() {
+  for (;;) {
+    std::function<void()> work;
+    {
+      CMutexLock lock(mutex_);
+      while (!stopping_ && queue_.empty()) work_came_.wait(lock.GetNative());
+      if (stopping_) return;
+      work = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    work();
+  }
+}
+
+}  // namespace harbix
