@@ -30,12 +30,15 @@ uint32_t GetAnonymousRights() {
   return rights;
 }
 
-bool CMyFtpConnection::Authenticate(CSessionUser& user) {
-  const std::optional<uint32_t> rights = user.IsAnonymous()
-                                             ? CheckAnonymousLogin(user.password)
-                                             : users_.CheckLogin(user.name, user.password);
-  if (rights) user.rights = *rights;
-  return rights.has_value();
+LoginAnswer CMyFtpConnection::Authenticate(const CSessionUser& user, CStringView password) {
+  if (user.IsAnonymous()) {
+    const std::optional<uint32_t> rights = CheckAnonymousLogin(password);
+    return rights ? LoginAnswer::Grant(*rights) : LoginAnswer::Refuse();
+  }
+  // The list is read here, on its own thread; the worker gets copies.
+  return LoginAnswer::After([record = users_.FindLogin(user.name), password = CString(password)] {
+    return record.Check(password);
+  });
 }
 
 bool CMyFtpConnection::IsSslAvailable() const {

@@ -9,7 +9,8 @@ namespace harbix {
 uint32_t GetAnonymousRights();
 
 /// A session that takes its logins and its TLS switch from the application. It asks every time, so
-/// a change counts without a restart of the service.
+/// a change counts without a restart of the service. The password of a named user is checked on a
+/// worker, against a copy of what the list holds.
 class CMyFtpConnection final : public CHarbixConnection {
  public:
   /// `users` must outlive the session.
@@ -17,7 +18,7 @@ class CMyFtpConnection final : public CHarbixConnection {
       : CHarbixConnection(owner, sink), users_(users) {}
 
  private:
-  bool Authenticate(CSessionUser& user) override;
+  LoginAnswer Authenticate(const CSessionUser& user, CStringView password) override;
   bool IsSslAvailable() const override;
 
   const CUserList& users_;

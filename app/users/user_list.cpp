@@ -17,12 +17,16 @@ bool CUserList::SaveUsers() const {
   return WriteUserFile(GetStringSetting(setting::PASSWORD_FILE), users_);
 }
 
-std::optional<uint32_t> CUserList::CheckLogin(CStringView name, CStringView password,
-                                              const VerifierCheck& check) const {
+std::optional<uint32_t> CUserList::LoginRecord::Check(CStringView password,
+                                                      const VerifierCheck& check) const {
+  const bool matches = check(verifier, password);
+  return matches ? rights : std::nullopt;
+}
+
+CUserList::LoginRecord CUserList::FindLogin(CStringView name) const {
   const UserRecord* user = FindLoginUser(name);
-  const bool matches = check(user != nullptr ? user->password : MakeDecoy(), password);
-  if (!matches || user == nullptr) return std::nullopt;
-  return user->rights;
+  if (user == nullptr) return {.verifier = MakeDecoy()};
+  return {.verifier = user->password, .rights = user->rights};
 }
 
 const UserRecord* CUserList::FindLoginUser(CStringView name) const {

@@ -22,6 +22,7 @@ size_t CHarbixController::CountSessionsFrom(CStringView address) const {
 }
 
 void CHarbixController::OnAccept(CFtpSocket* socket) {
+  thread_.AssertCurrent();
   CFtpControlConnection::OnAccept(socket);
   if (socket != GetListenSocket() && socket != &second_listen_socket_) return;
 
@@ -39,6 +40,7 @@ void CHarbixController::UpdateSessionRecord(CHarbixConnection& session) {
 }
 
 void CHarbixController::ReleaseConnection(CHarbixConnection& session) {
+  thread_.AssertCurrent();
   if (!pool_.Release(session)) return;
   ++counters_.EndedBy(session.GetCloseReason());
   CThrottleSocketEngine::SetActiveSessionCount(GetActiveSessionCount());

@@ -45,6 +45,7 @@ bool CHarbixController::Init() {
 }
 
 bool CHarbixController::StartService() {
+  thread_.AssertCurrent();
   stopped_ = false;
   ResetCounters();
   if (!OpenFtpPort()) return false;
@@ -62,6 +63,7 @@ bool CHarbixController::StartService() {
 }
 
 void CHarbixController::StopService(bool shut_sessions_down) {
+  thread_.AssertCurrent();
   stopped_ = true;
   if (CFtpSocket* listener = GetListenSocket()) listener->Close();
   second_listen_socket_.Close();
@@ -70,6 +72,7 @@ void CHarbixController::StopService(bool shut_sessions_down) {
 }
 
 void CHarbixController::DeleteConnections() {
+  thread_.AssertCurrent();
   pool_.Clear();
   CThrottleSocketEngine::SetActiveSessionCount(0);
 }
@@ -120,6 +123,7 @@ void CHarbixController::OnTlsError(CFtpSocket* socket) {
 }
 
 void CHarbixController::OnTimer() {
+  thread_.AssertCurrent();
   CFtpControlConnection::OnTimer();
   for (const auto& active : pool_.GetActive()) active.session->PostEvent(FTP_EVENT_TIMER, nullptr);
   rejection_.OnTimer();

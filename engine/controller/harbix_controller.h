@@ -23,8 +23,10 @@ namespace harbix {
 /// `Init` once, fills the settings before each `StartService`, and calls `OnTimer` every 500 ms.
 /// Only a host that fills the settings before `Init` can have a console port.
 ///
-/// Everything runs on the user-interface thread, so there is no lock. Why something failed goes to
-/// `ReportError`.
+/// Everything runs on the user-interface thread that made it, as its entry points assert, so there
+/// is no lock. The one exception is its few workers, which check passwords for the sessions. They
+/// see only the values that a check needs, and their results come back as events. Why something
+/// failed goes to `ReportError`.
 class CHarbixController : public CFtpControlConnection, public CSessionOwner {
  public:
   explicit CHarbixController(CFtpEventSink& sink) : CFtpControlConnection(sink) {}
@@ -86,6 +88,12 @@ class CHarbixController : public CFtpControlConnection, public CSessionOwner {
   void AddFileCounts(uint64_t uploaded, uint64_t downloaded) override;
   void AddByteCounts(uint64_t uploaded, uint64_t downloaded) override;
   void AddFileEvent(const TransferReport& report) override;
+  CWorkerPool& GetLoginWorkers() override { return login_workers_; }
+
+  /// Each check of a password holds some 16 MiB at the program's own cost, up to 32 times as much
+  /// for the dearest verifier that it accepts, and a handheld has little memory to spare. Two
+  /// workers keep one flood of checks from holding up the others for long.
+  static constexpr size_t LOGIN_WORKER_COUNT = 2;
 
  protected:
   struct StatusFlags {
@@ -161,7 +169,10 @@ class CHarbixController : public CFtpControlConnection, public CSessionOwner {
   template <typename Entry>
   bool SendLog(MessageType type, CConsoleLog<Entry>& log);
 
+  COwnerThread thread_;
   bool stopped_ = true;
+  // Before the sessions, so that it outlives them: destroying it waits for the checks under way.
+  CWorkerPool login_workers_{LOGIN_WORKER_COUNT};
   CFtpSocket second_listen_socket_{*this};
   CRejection rejection_{*this};
   CSessionPool pool_;

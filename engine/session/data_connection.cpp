@@ -27,6 +27,7 @@ bool CreateDataSocket(CFtpSocket& socket) {
 }  // namespace
 
 void CHarbixConnection::OnAccept(CFtpSocket* socket) {
+  thread_.AssertCurrent();
   CFtpConnection::OnAccept(socket);
   if (!state_.logged_in) return OnEvent(LogLevel::Error, FTP_EVENT_ACCEPT);
   CFtpSocket& data = GetDataSocket();
@@ -49,6 +50,7 @@ void CHarbixConnection::OnAccept(CFtpSocket* socket) {
 }
 
 void CHarbixConnection::OnConnect(CFtpSocket* socket, bool connected) {
+  thread_.AssertCurrent();
   CFtpConnection::OnConnect(socket, connected);
   if (!state_.logged_in) {
     OnEvent(LogLevel::Error, FTP_EVENT_CONNECT);

@@ -95,7 +95,14 @@ void CHarbixConnection::RunOnControlConnection(FtpEvent event, void (CHarbixConn
 }
 
 void CHarbixConnection::DispatchCommand() {
-  if (state_.current.command == Command::Quit || !GetControlSocket().IsOpen()) return;
+  if (IsIn(SessionPhase::Dismissed) || !GetControlSocket().IsOpen()) return;
+  // The check's end brings an event of its own. The commands behind PASS wait for its reply, but
+  // their bytes are taken in, so that a client who leaves meanwhile is seen to go.
+  if (IsIn(SessionPhase::Checking) && !FinishLoginCheck()) {
+    control_stream_.BufferInput();
+    state_.input_held = true;
+    return;
+  }
 
   const bool pausing = IsPausing();
   if (pausing || !control_stream_.SendLines() || IsSecondStagePending()) {
@@ -123,7 +130,7 @@ void CHarbixConnection::RunCommand(const Request& request) {
   } else if (state_.failed_logins >= GetLoginAttempts(GetSettings())) {
     return CloseFor(FTP_CLOSE_LOGINS);
   }
-  if (gate == IDLE) SetCurrentCommand(Command::Noop);
+  if (gate == IDLE) Enter(SessionPhase::Idle);
 
   const Route* route = FindRoute(request.command);
   if (route != nullptr && (route->gates & gate) != 0) return (this->*route->handler)(request);
@@ -134,7 +141,7 @@ void CHarbixConnection::RunCommand(const Request& request) {
 void CHarbixConnection::RunSecondStage() {
   if (!GetControlSocket().IsOpen()) return CloseAfterPeer();
   if (!control_stream_.SendLines()) return StampActivity();
-  if (state_.current.command == Command::Quit) return control_stream_.Shutdown();
+  if (IsIn(SessionPhase::Dismissed)) return control_stream_.Shutdown();
 
   if (IsSecondStagePending()) {
     StampActivity();
@@ -144,6 +151,8 @@ void CHarbixConnection::RunSecondStage() {
           RetrStage();
           break;
         case Command::Stor:
+        case Command::Stou:
+        case Command::Appe:
           StoreStage();
           break;
         case Command::Size:
@@ -178,8 +187,8 @@ void CHarbixConnection::RunSecondStage() {
 void CHarbixConnection::BeginSecondStage(Command command, CStringView path,
                                          uint64_t restart_offset) {
   state_.current = {.command = command,
+                    .phase = SessionPhase::Staging,
                     .argument = CString(path),
-                    .stage_pending = true,
                     .restart_offset = restart_offset};
   GetControlSocket().ResumeSend();
 }
@@ -187,13 +196,12 @@ void CHarbixConnection::BeginSecondStage(Command command, CStringView path,
 void CHarbixConnection::EndSecondStage(ReplyCode code, CStringView text) {
   const Command command = state_.current.command;
   file_stream_.Abort();
-  SetCurrentCommand(Command::Noop);
+  Enter(SessionPhase::Idle);
   SendReply(command, code, text);
 }
 
 bool CHarbixConnection::IsTransferBusy() const {
-  const Command command = state_.current.command;
-  return command == Command::List || command == Command::Stor || command == Command::Retr;
+  return state_.current.IsTransfer();
 }
 
 bool CHarbixConnection::IsPausing() const {

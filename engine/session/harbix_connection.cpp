@@ -48,6 +48,7 @@ bool CHarbixConnection::Init() {
 }
 
 void CHarbixConnection::StartSession() {
+  thread_.AssertCurrent();
   start_time_ = CTime::Now();
   close_reason_ = FTP_CLOSE_NONE;
   ended_ = false;
@@ -68,8 +69,9 @@ void CHarbixConnection::StartSession() {
 }
 
 void CHarbixConnection::Shutdown() {
+  thread_.AssertCurrent();
   // A client that has had its last reply must not get another.
-  if (!GetControlSocket().IsOpen() || state_.current.command == Command::Quit) return;
+  if (!GetControlSocket().IsOpen() || IsIn(SessionPhase::Dismissed)) return;
   try {
     Dismiss(FTP_CLOSE_SHUTDOWN, ReplyCode::ServiceNotAvailable, u"Shutting system down.");
   } catch (const CException&) {
@@ -79,6 +81,7 @@ void CHarbixConnection::Shutdown() {
 }
 
 void CHarbixConnection::Close() {
+  thread_.AssertCurrent();
   ReportTransferEnd(false);
   CloseSockets();
   ended_ = true;
@@ -86,6 +89,7 @@ void CHarbixConnection::Close() {
 }
 
 void CHarbixConnection::CloseSockets() {
+  DropLoginCheck();
   CFtpConnection::CloseSockets();
   control_stream_.Abort();
   list_stream_.Abort();
@@ -102,23 +106,27 @@ void CHarbixConnection::DeleteSockets() {
 }
 
 void CHarbixConnection::OnSend(CFtpSocket* socket) {
+  thread_.AssertCurrent();
   CFtpConnection::OnSend(socket);
   if (socket != &GetControlSocket()) return PumpDownload();
   RunOnControlConnection(FTP_EVENT_SEND, &CHarbixConnection::RunSecondStage);
 }
 
 void CHarbixConnection::OnReceive(CFtpSocket* socket) {
+  thread_.AssertCurrent();
   CFtpConnection::OnReceive(socket);
   if (socket != &GetControlSocket()) return PumpUpload();
   RunOnControlConnection(FTP_EVENT_RECEIVE, &CHarbixConnection::DispatchCommand);
 }
 
 void CHarbixConnection::OnClose(CFtpSocket* socket) {
+  thread_.AssertCurrent();
   if (socket == &GetDataSocket()) return OnDataClose();
   CloseAfterPeer();
 }
 
 void CHarbixConnection::OnTlsClose(CFtpSocket* socket) {
+  thread_.AssertCurrent();
   CFtpConnection::OnTlsClose(socket);
   OnEvent(LogLevel::Information, FTP_EVENT_TLS_CLOSE);
   // Only CCC and REIN take the control connection back to clear text. A client that ends TLS on
@@ -129,6 +137,7 @@ void CHarbixConnection::OnTlsClose(CFtpSocket* socket) {
 }
 
 void CHarbixConnection::OnTlsError(CFtpSocket* socket) {
+  thread_.AssertCurrent();
   CFtpConnection::OnTlsError(socket);
   // The data socket refuses clear text, so its close follows and tells how the transfer went.
   if (socket == &GetDataSocket()) return;
@@ -137,6 +146,7 @@ void CHarbixConnection::OnTlsError(CFtpSocket* socket) {
 }
 
 void CHarbixConnection::OnTimer() {
+  thread_.AssertCurrent();
   CFtpConnection::OnTimer();
   if (ended_) {
     if (active_position_ && ++ticks_since_close_ >= TICKS_UNTIL_RELEASE) {
@@ -190,9 +200,10 @@ void CHarbixConnection::CloseAfterPeer() {
 
 /// Sends a last reply. Once that has left, our side of the control connection is shut down.
 void CHarbixConnection::Dismiss(CloseReason reason, ReplyCode code, CStringView text) {
+  DropLoginCheck();
   DropTransfer();
   close_reason_ = reason;
-  SetCurrentCommand(Command::Quit);
+  Enter(SessionPhase::Dismissed, Command::Quit);
   StampActivity();
   SendReply(Command::Quit, code, text);
 }
@@ -201,9 +212,10 @@ void CHarbixConnection::CheckIdleTime() {
   const CTime now = CTime::Now();
   last_activity_ = std::min(last_activity_, now);  // The clock may have been set back.
   const std::chrono::seconds timeout = GetIdleTimeout(GetSettings());
+  if (IsIn(SessionPhase::Checking)) return StampActivity();  // The wait is ours.
   if (now - last_activity_ < timeout) return;
 
-  if (state_.current.command == Command::Quit) {
+  if (IsIn(SessionPhase::Dismissed)) {
     // It has had its last reply, and has not closed.
     return CloseFor(close_reason_ != FTP_CLOSE_NONE ? close_reason_ : FTP_CLOSE_IDLE);
   }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/access/session_user.h"
+#include "engine/session/login_check.h"
 #include "engine/session/reply_table.h"
 #include "engine/session/session_owner.h"
 #include "engine/session/session_state.h"
@@ -28,7 +29,9 @@ enum class LogLevel { Warning = 1, Information = 2, Error = 3 };
 /// the control socket and calls `StartSession`. A session closes itself, and hands itself back two
 /// ticks later. The class admits nobody until a host overrides `Authenticate`.
 ///
-/// User-interface thread only. Each event does a bounded piece of work and lets no exception out.
+/// User-interface thread only: the thread that made it, as its entry points assert. Each event does
+/// a bounded piece of work and lets no exception out. A password is checked on one of the
+/// controller's workers, which hands the result back through a `CLoginTicket`.
 class CHarbixConnection : public CFtpConnection {
  public:
   CHarbixConnection(CSessionOwner& owner, CFtpEventSink& sink);
@@ -84,8 +87,12 @@ class CHarbixConnection : public CFtpConnection {
   virtual int GetExtraState() const { return 0; }
 
  protected:
-  /// Checks the name and password in `user` and, if they are good, sets the rights.
-  virtual bool Authenticate(CSessionUser& /*user*/) { return false; }
+  /// Whether `password` lets the client in under the name in `user`, and with which rights. A
+  /// check that takes long comes back as work for a worker: the session reads no command until it
+  /// has ended.
+  virtual LoginAnswer Authenticate(const CSessionUser& /*user*/, CStringView /*password*/) {
+    return LoginAnswer::Refuse();
+  }
   virtual bool IsSslAvailable() const { return false; }
   virtual std::unique_ptr<CSessionUser> CreateUser() { return std::make_unique<CSessionUser>(); }
 
@@ -135,12 +142,15 @@ class CHarbixConnection : public CFtpConnection {
   void DispatchCommand();
   void RunCommand(const Request& request);
   void RunSecondStage();
-  void SetCurrentCommand(Command command) { state_.current = {.command = command}; }
+  void Enter(SessionPhase phase, Command command = Command::Unknown) {
+    state_.current = {.command = command, .phase = phase};
+  }
+  bool IsIn(SessionPhase phase) const { return state_.current.phase == phase; }
   void RestoreCurrentCommand(const CCommandRecord& saved) { state_.current = saved; }
   void BeginSecondStage(Command command, CStringView path = {}, uint64_t restart_offset = 0);
   void EndSecondStage(ReplyCode code, CStringView text = {});
   bool IsTransferBusy() const;
-  bool IsSecondStagePending() const { return state_.current.stage_pending; }
+  bool IsSecondStagePending() const { return IsIn(SessionPhase::Staging); }
   bool IsPausing() const;
   CStringView GetPreviousArgument(Command command) const;
 
@@ -238,6 +248,11 @@ class CHarbixConnection : public CFtpConnection {
   void HandleRein(const Request& request);
   void HandleQuit(const Request& request);
   void RefuseLogin(const Request& request, ReplyCode code, CStringView text = {});
+  void ConcludeLogin(std::optional<uint32_t> rights, CStringView identity);
+
+  /// False while the check goes on.
+  bool FinishLoginCheck();
+  void DropLoginCheck();
 
   // option_commands.cpp
   void HandleType(const Request& request);
@@ -267,8 +282,10 @@ class CHarbixConnection : public CFtpConnection {
   void ClearControlChannel();
   bool IsTlsConfigured() const;
 
+  COwnerThread thread_;
   CSessionOwner& owner_;
   std::unique_ptr<CSessionUser> user_;
+  std::shared_ptr<CLoginTicket> login_check_;  ///< While the phase is `Checking`.
   CModeZBuffer mode_z_;
   CFtpMsgStream control_stream_;
   CFtpListStream list_stream_;

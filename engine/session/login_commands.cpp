@@ -1,5 +1,8 @@
 // Logging in and out: USER, PASS, ACCT, REIN and QUIT.
 
+#include <new>
+#include <utility>
+
 #include "engine/session/harbix_connection.h"
 #include "engine/settings/setting_keys.h"
 #include "foundation/util/path.h"
@@ -21,18 +24,48 @@ void CHarbixConnection::HandleUser(const Request& request) {
 
 void CHarbixConnection::HandlePass(const Request& request) {
   if (user_->name.empty()) return RefuseLogin(request, ReplyCode::BadSequence);
-  user_->password = request.argument;
-  state_.logged_in = Authenticate(*user_);
-  // An accepted anonymous password is shown as an identity. Anything else may be a real password,
-  // and must not linger to be shown.
-  if (!state_.logged_in || !user_->IsAnonymous()) user_->password.clear();
-  if (!state_.logged_in) return RefuseLogin(request, ReplyCode::NotLoggedIn);
+  LoginAnswer answer = Authenticate(*user_, request.argument);
+  // Only an accepted anonymous password is kept, and shown, as the client's identity. Anything
+  // else may be a real password.
+  const CString identity = user_->IsAnonymous() ? CString(request.argument) : CString();
+  if (!answer.check) return ConcludeLogin(answer.rights, identity);
 
-  OnReply(request.command, LogLevel::Information, ReplyCode::LoggedIn,
+  login_check_ = std::make_shared<CLoginTicket>(*this, GetControlSocket());
+  state_.current = {
+      .command = Command::Pass, .phase = SessionPhase::Checking, .argument = identity};
+  try {
+    owner_.GetLoginWorkers().Submit(MakeLoginWork(login_check_, std::move(answer.check)));
+  } catch (const std::bad_alloc&) {
+    DropLoginCheck();
+    ConcludeLogin(std::nullopt, {});
+  }
+}
+
+void CHarbixConnection::ConcludeLogin(std::optional<uint32_t> rights, CStringView identity) {
+  Enter(SessionPhase::Idle);
+  const Request pass{Command::Pass, {}};
+  if (!rights) return RefuseLogin(pass, ReplyCode::NotLoggedIn);
+  state_.logged_in = true;
+  user_->rights = *rights;
+  user_->password = identity;
+
+  OnReply(pass.command, LogLevel::Information, ReplyCode::LoggedIn,
           FormatReply(ReplyCode::LoggedIn));
   std::optional<CString> welcome = GetWelcomeFile(GetSettings());
   if (welcome && !IsExistingFile(*welcome)) welcome.reset();
   SendMessageReply(ReplyCode::LoggedIn, welcome);
+}
+
+bool CHarbixConnection::FinishLoginCheck() {
+  if (!login_check_->HasEnded()) return false;
+  const std::optional<uint32_t> rights = std::exchange(login_check_, nullptr)->GetRights();
+  ConcludeLogin(rights, CString(state_.current.argument));
+  return true;
+}
+
+/// Before the control socket closes, whose closing withdraws an event that came before.
+void CHarbixConnection::DropLoginCheck() {
+  if (login_check_) std::exchange(login_check_, nullptr)->Abandon();
 }
 
 void CHarbixConnection::HandleAcct(const Request& request) {
@@ -49,7 +82,7 @@ void CHarbixConnection::HandleRein(const Request& request) {
 
 void CHarbixConnection::HandleQuit(const Request& request) {
   DropTransfer();
-  SetCurrentCommand(Command::Quit);
+  Enter(SessionPhase::Dismissed, Command::Quit);
   Reply(request, ReplyCode::Goodbye, u"Goodbye.");
 }
 

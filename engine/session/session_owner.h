@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/settings/property_set.h"
+#include "foundation/util/worker_pool.h"
 #include "platform/core/clock.h"
 
 namespace harbix {
@@ -55,6 +56,9 @@ class CSessionOwner {
   virtual void AddByteCounts(uint64_t uploaded, uint64_t downloaded) = 0;
 
   virtual void AddFileEvent(const TransferReport& report) = 0;
+
+  /// Where the checks of passwords are made, away from the sessions' thread.
+  virtual CWorkerPool& GetLoginWorkers() = 0;
 
  protected:
   ~CSessionOwner() = default;

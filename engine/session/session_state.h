@@ -14,13 +14,22 @@ enum class FileStructure { File, Record };
 enum class Protection { Clear, Confidential, Private };
 enum class SecurityMechanism { None, Ssl, Tls };
 
-/// The command that a session is busy with. NLST runs as LIST; STOU and APPE run as STOR.
-struct CCommandRecord {
-  Command command = Command::Noop;
-  CString argument;  ///< For a transfer, the device path of its file.
+/// Where a session is with its client. Only an idle session reads the next command.
+enum class SessionPhase {
+  Idle,
+  Checking,  ///< Waits for a worker to check a password.
+  Staging,   ///< Goes on with the command once its reply has left, over as many events as needed.
+  Transferring,  ///< A listing, download or upload has its data connection, or waits for it.
+  Dismissed,     ///< Has had its last reply. Our side closes once that has left.
+};
 
-  /// More is to be done once the control connection's output has left.
-  bool stage_pending = false;
+/// The command that a session is busy with, and how far it has got.
+struct CCommandRecord {
+  Command command = Command::Unknown;
+  SessionPhase phase = SessionPhase::Idle;
+  /// For a transfer, the device path of its file. While a password is checked, what an anonymous
+  /// client gave as its identity.
+  CString argument;
 
   uint64_t restart_offset = 0;
   uint64_t first_position = 0;  ///< Where in the file the transfer started.
@@ -34,6 +43,13 @@ struct CCommandRecord {
     uint64_t sent;
     uint64_t received;
   };
+
+  bool IsListing() const { return command == Command::List || command == Command::Nlst; }
+  bool IsDownload() const { return command == Command::Retr; }
+  bool IsUpload() const {
+    return command == Command::Stor || command == Command::Stou || command == Command::Appe;
+  }
+  bool IsTransfer() const { return IsListing() || IsDownload() || IsUpload(); }
 
   /// Reads the socket's totals, and returns what has moved since the last sample.
   Traffic Sample(const CSocketEx& socket) {

@@ -9,7 +9,7 @@
 namespace harbix {
 
 void CHarbixConnection::PumpUpload() {
-  if (state_.current.command != Command::Stor || !IsDataChannelReady()) return;
+  if (!state_.current.IsUpload() || !IsDataChannelReady()) return;
   StampActivity();
   if (!file_stream_.IsTransferring()) return;
   try {
@@ -23,9 +23,9 @@ void CHarbixConnection::PumpUpload() {
 
 void CHarbixConnection::PumpDownload() {
   // An upload's connection is only checked here, before the client has sent anything.
-  if (!IsTransferBusy() || !IsDataChannelReady() || state_.current.command == Command::Stor) return;
+  if (!IsTransferBusy() || !IsDataChannelReady() || state_.current.IsUpload()) return;
   StampActivity();
-  const bool listing = state_.current.command == Command::List;
+  const bool listing = state_.current.IsListing();
   CFtpStream& stream = listing ? static_cast<CFtpStream&>(list_stream_) : file_stream_;
   if (!stream.IsTransferring()) return;
   try {
@@ -71,11 +71,11 @@ void CHarbixConnection::OnDataClose() {
 bool CHarbixConnection::IsTransferComplete() {
   const CFtpSocket& socket = GetDataSocket();
   if (IsSecondStagePending()) return false;
-  if (state_.current.command == Command::Stor) {
+  if (state_.current.IsUpload()) {
     return file_stream_.FinishUpload(socket.GetEnding() == Ending::InOrder);
   }
   // The host buffers megabytes, so a file can be "sent" long before the client has had it.
-  const bool listing = state_.current.command == Command::List;
+  const bool listing = state_.current.IsListing();
   return (listing ? list_stream_.IsDelivered() : file_stream_.IsDelivered()) &&
          !socket.LostOutput();
 }
@@ -99,19 +99,20 @@ void CHarbixConnection::DropTransfer(bool completed) {
   if (!IsTransferBusy()) return;
   list_stream_.Abort();
   file_stream_.Abort();
-  SetCurrentCommand(Command::Noop);
+  Enter(SessionPhase::Idle);
 }
 
 void CHarbixConnection::ReportTransferEnd(bool completed) {
   const CCommandRecord& record = state_.current;
-  if (record.command != Command::Retr && record.command != Command::Stor) return;
-  ReportTransfer(
-      record.command, completed, record.restart_offset != 0,
-      {.file = record.argument,
-       .file_bytes = record.stage_pending ? 0 : file_stream_.GetPosition() - record.first_position,
-       .data_bytes = record.bytes_sent + record.bytes_received,
-       .start = record.start_time,
-       .end = CTime::Now()});
+  if (!record.IsDownload() && !record.IsUpload()) return;
+  ReportTransfer(record.command, completed, record.restart_offset != 0,
+                 {.file = record.argument,
+                  .file_bytes = record.phase == SessionPhase::Staging
+                                    ? 0
+                                    : file_stream_.GetPosition() - record.first_position,
+                  .data_bytes = record.bytes_sent + record.bytes_received,
+                  .start = record.start_time,
+                  .end = CTime::Now()});
 }
 
 void CHarbixConnection::ReportTransfer(Command command, bool completed, bool restarted,
@@ -134,8 +135,8 @@ void CHarbixConnection::ReportTransfer(Command command, bool completed, bool res
 /// Listings are sampled but not counted.
 void CHarbixConnection::CountTraffic() {
   const auto [sent, received] = state_.current.Sample(GetDataSocket());
-  if (state_.current.command == Command::Stor) AddByteCounts(received, 0);
-  if (state_.current.command == Command::Retr) AddByteCounts(0, sent);
+  if (state_.current.IsUpload()) AddByteCounts(received, 0);
+  if (state_.current.IsDownload()) AddByteCounts(0, sent);
 }
 
 // While the socket is full, no event comes to stamp the activity, and the host's buffer can hold

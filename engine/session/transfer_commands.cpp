@@ -31,7 +31,8 @@ void CHarbixConnection::HandleList(const Request& request) {
   list_stream_.SetMode(state_.mode);
   list_stream_.SetUtf8(names_only && state_.utf8_name_list);
   const CCommandRecord saved = state_.current;
-  state_.current = {.command = Command::List, .argument = pattern};
+  state_.current = {
+      .command = request.command, .phase = SessionPhase::Transferring, .argument = pattern};
   if (!OpenDataConnection(Representation::Ascii)) RestoreCurrentCommand(saved);
 }
 
@@ -60,7 +61,7 @@ void CHarbixConnection::HandleStore(const Request& request) {
   // A client behind a translating router may never get its data connection, and tries again.
   if (request.command != Command::Appe && offset == 0) file_stream_.ReplaceContents();
   file_stream_.SetMode(state_.mode);
-  BeginSecondStage(Command::Stor, *path, offset);
+  BeginSecondStage(request.command, *path, offset);
 }
 
 void CHarbixConnection::HandleRest(const Request& request) {
@@ -88,7 +89,7 @@ void CHarbixConnection::RetrStage() {
 }
 
 void CHarbixConnection::StoreStage() {
-  const Command command = LookupCommand(state_.line);
+  const Command command = state_.current.command;
   std::optional<uint64_t> offset;
   if (command != Command::Appe) offset = state_.current.restart_offset;
   if (!MoveToStart(offset)) return;
@@ -158,7 +159,7 @@ bool CHarbixConnection::MoveToStart(std::optional<uint64_t> offset) {
 }
 
 bool CHarbixConnection::StartFileTransfer(CStringView text) {
-  state_.current.stage_pending = false;
+  state_.current.phase = SessionPhase::Transferring;
   state_.current.first_position = file_stream_.GetPosition();
   return OpenDataConnection(state_.type, text);
 }

@@ -28,6 +28,10 @@ class CFtpTelnetStream : public CFtpDataStream {
   /// no line is complete or the line is empty. Further lines bring a receive event of their own.
   virtual std::optional<CString> ReadLineAvailable();
 
+  /// Takes in what the socket has, as far as there is room, and reads no line. More input, or the
+  /// peer's close, brings another receive event.
+  void BufferInput() { ReadAvailable(); }
+
   /// Whether the input buffer is full of a line that therefore can never end.
   bool IsLineTooLong() const;
 

@@ -37,22 +37,32 @@ void RequireOf(const CTestController& controller, size_t first_error, bool succe
                            (reason.empty() ? "" : ": " + reason));
 }
 
+constexpr std::chrono::seconds GATE_PATIENCE{5};
+
 class CTestConnection : public CHarbixConnection {
  public:
-  using CHarbixConnection::CHarbixConnection;
+  CTestConnection(CSessionOwner& owner, CFtpEventSink& sink, CCheckGate* gate)
+      : CHarbixConnection(owner, sink), gate_(gate) {}
 
  protected:
   bool IsSslAvailable() const override { return true; }
 
-  bool Authenticate(CSessionUser& user) override {
+  LoginAnswer Authenticate(const CSessionUser& user, CStringView password) override {
     const std::map<CStringView, uint32_t> users = {{ANONYMOUS_USER, ALL_RIGHTS},
                                                    {u"admin", ALL_RIGHTS},
                                                    {u"writer", FTP_RIGHT_WRITE},
                                                    {u"reader", 0}};
-    if (!users.contains(user.name)) return false;
-    user.rights = users.at(user.name);
-    return user.IsAnonymous() || user.password == u"secret";
+    if (!users.contains(user.name)) return LoginAnswer::Refuse();
+    const uint32_t rights = users.at(user.name);
+    if (user.IsAnonymous()) return LoginAnswer::Grant(rights);
+    return LoginAnswer::After([gate = gate_, rights, good = password == u"secret"] {
+      if (gate != nullptr) gate->Pass();
+      return good ? std::optional(rights) : std::nullopt;
+    });
   }
+
+ private:
+  CCheckGate* gate_;
 };
 
 }  // namespace
@@ -71,10 +81,42 @@ std::unique_ptr<CFtpSocket> CTestController::CreateSecondarySocket(CFtpListener&
 }
 
 std::unique_ptr<CHarbixConnection> CTestController::CreateConnection(CFtpEventSink& sink) {
-  return std::make_unique<CTestConnection>(*this, sink);
+  return std::make_unique<CTestConnection>(*this, sink, check_gate);
+}
+
+void CCheckGate::Close() {
+  const std::lock_guard lock(mutex_);
+  closed_ = true;
+}
+
+void CCheckGate::Open() {
+  {
+    const std::lock_guard lock(mutex_);
+    closed_ = false;
+  }
+  opened_.notify_all();
+}
+
+void CCheckGate::Pass() {
+  std::unique_lock lock(mutex_);
+  ++waiting_;
+  opened_.wait_for(lock, GATE_PATIENCE, [this] { return !closed_; });
+  --waiting_;
+  ++passed_;
+}
+
+size_t CCheckGate::GetWaiting() const {
+  const std::lock_guard lock(mutex_);
+  return waiting_;
+}
+
+size_t CCheckGate::GetPassed() const {
+  const std::lock_guard lock(mutex_);
+  return passed_;
 }
 
 CTestHost::CTestHost() : controller_(std::make_unique<CTestController>(loop_)) {
+  controller_->check_gate = &check_gate_;
   os::FreezeClock(CTime::Now());
   Require(!os::PrepareHome() && engine_.Startup(), "start the engine");
   CSocketEngine::SetUsePortRange(false);
@@ -88,6 +130,7 @@ CTestHost::CTestHost() : controller_(std::make_unique<CTestController>(loop_)) {
 }
 
 CTestHost::~CTestHost() {
+  check_gate_.Open();  // The controller's workers must not wait for it.
   RemoveAllSharePoints();
   ClearIpRules();
   SetIpPolicy(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,8 +12,32 @@
 
 namespace harbix::test {
 
+/// Holds the checks of passwords on the host's workers back while it is closed, so that a test can
+/// act while a session waits for one.
+class CCheckGate {
+ public:
+  void Close();
+  void Open();
+
+  /// On a worker: waits while the gate is closed. A server that checks on its own thread, which
+  /// then cannot open the gate, goes on after a few seconds and fails the test.
+  void Pass();
+
+  /// How many checks wait at the gate, and how many have passed it.
+  size_t GetWaiting() const;
+  size_t GetPassed() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable opened_;
+  bool closed_ = false;
+  size_t waiting_ = 0;
+  size_t passed_ = 0;
+};
+
 /// A controller that keeps what it is told. Its sessions know "anonymous" and "admin" with all
 /// rights, "writer" who may only create, and "reader"; the password of the last three is "secret".
+/// Their passwords are checked on the workers, through the gate.
 class CTestController : public CHarbixController {
  public:
   using CHarbixController::CHarbixController;
@@ -21,6 +46,7 @@ class CTestController : public CHarbixController {
 
   std::vector<TransferReport> transfer_reports;
   CStringList errors;
+  CCheckGate* check_gate = nullptr;
 
  protected:
   std::unique_ptr<CFtpSocket> CreatePrimarySocket(CFtpListener& owner) override;
@@ -47,6 +73,7 @@ class CTestHost {
   Controller& UseController() {
     auto controller = std::make_unique<Controller>(loop_);
     controller->GetSettings().Assign(controller_->GetSettings());
+    controller->check_gate = &check_gate_;
     Controller& result = *controller;
     controller_ = std::move(controller);
     return result;
@@ -65,6 +92,7 @@ class CTestHost {
 
   uint16_t GetPort() const;
   CTestController& GetController() { return *controller_; }
+  CCheckGate& GetCheckGate() { return check_gate_; }
   void DeleteController() { controller_.reset(); }
   CFtpEventSink& GetEventSink() { return loop_; }
 
@@ -80,6 +108,7 @@ class CTestHost {
 
   CTestEventLoop loop_;
   CThrottleSocketEngine engine_;
+  CCheckGate check_gate_;  ///< Outlives the controller's workers.
   std::unique_ptr<CTestController> controller_;
   bool initialised_ = false;
 };

@@ -1,0 +1,82 @@
+// A password is checked on a worker, while the session waits and every other session goes on.
+
+#include <fmt/format.h>
+
+#include "tests/engine/session/session_fixture.h"
+
+namespace harbix::test {
+namespace {
+
+class LoginCheckTest : public SessionFixture {
+ protected:
+  CCheckGate& Gate() { return host.GetCheckGate(); }
+
+  /// Sends the lines at once, and waits until the password of the first PASS among them is held at
+  /// the gate.
+  void SendWhileHeld(CFtpClient& client, const std::string& lines) {
+    Gate().Close();
+    client.GetControl().Send(lines);
+    WaitUntil([&] { return Gate().GetWaiting() == 1; });
+  }
+};
+
+TEST_F(LoginCheckTest, CommandsBehindPassAreAnsweredInOrderOnceTheCheckHasEnded) {
+  const struct {
+    const char* password;
+    std::vector<int> codes;
+  } cases[] = {{"secret", {230, 257, 200}}, {"wrong", {530, 530, 530}}};
+  for (const auto& [password, codes] : cases) {
+    CFtpClient client = Connect();
+    SendWhileHeld(client, fmt::format("USER admin\r\nPASS {}\r\nPWD\r\nNOOP\r\n", password));
+    EXPECT_EQ(client.ReadReply().code, 331) << password;
+
+    // Everybody else goes on meanwhile, and the waiting client hears nothing more.
+    Converse({{"NOOP", 200}, {"PWD", 257}});
+    EXPECT_EQ(Client().Download("LIST"), "");
+    EXPECT_EQ(client.GetControl().ReceiveAvailable(), "") << password;
+
+    Gate().Open();
+    for (const int code : codes) EXPECT_EQ(client.ReadReply().code, code) << password;
+  }
+}
+
+TEST_F(LoginCheckTest, ASessionThatClosesDuringItsCheckLeavesNothingBehind) {
+  // One session besides the fixture's, so that the next client gets the same object.
+  Restart({{setting::NET_MAX_CONNECTION, u"2"}});
+  {
+    CFtpClient leaving = Connect();
+    SendWhileHeld(leaving, "USER admin\r\nPASS secret\r\n");
+  }
+  host.TickUntil([&] { return host.GetController().GetActiveSessionCount() == 1; });
+
+  CFtpClient next = Connect();
+  next.Converse({{"USER reader", 331}});
+  Gate().Open();
+  WaitUntil([&] { return Gate().GetPassed() == 1; });
+  Settle();
+  // The check of the client before must not log this one in, nor answer for it.
+  EXPECT_EQ(next.GetControl().ReceiveAvailable(), "");
+  next.Converse({{"PWD", 530}, {"PASS wrong", 530}, {"PASS secret", 230}, {"PWD", 257}});
+}
+
+TEST_F(LoginCheckTest, AServerThatStopsDuringACheckDropsItsResult) {
+  CFtpClient client = Connect();
+  SendWhileHeld(client, "USER admin\r\nPASS secret\r\nPWD\r\n");
+  EXPECT_EQ(client.ReadReply().code, 331);
+
+  host.GetController().StopService(/*shut_sessions_down=*/true);
+  EXPECT_EQ(client.ReadReply().text, "421 Shutting system down.");
+  // A new pool replaces the sessions, the waiting one among them, while its check goes on.
+  host.Start();
+  Gate().Open();
+  WaitUntil([&] { return Gate().GetPassed() == 1; });
+  Settle();
+  EXPECT_EQ(client.GetControl().ReceiveToEnd(), "");
+
+  CFtpClient next = Connect();
+  next.LogIn("admin", "secret");
+  next.Converse({{"PWD", 257}});
+}
+
+}  // namespace
+}  // namespace harbix::test
