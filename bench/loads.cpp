@@ -1,6 +1,7 @@
 #include "bench/loads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <future>
 #include <thread>
@@ -21,6 +22,9 @@ constexpr int SESSIONS_OF_A_KIND = 3;
 constexpr Seconds TIME_TO_FILL_BUFFERS = 500ms;
 constexpr Seconds WAITING_TIME = 5s;
 constexpr double PERCENT = 100;
+
+constexpr int GUESSERS = 4;
+constexpr Seconds TIME_TO_START_GUESSING = 200ms;
 
 constexpr int DOWNLOADERS = 4;
 constexpr int DOWNLOADS_EACH = 8;
@@ -108,10 +112,56 @@ double MeasureLatency(test::CServerProcess& server) {
   return worst / 1ms;
 }
 
+/// Logs in under a name that does not exist, over and over, as fast as the server answers.
+void Guess(uint16_t port, const std::atomic<bool>& enough, std::atomic<int>& refusals) {
+  CConnection control(port);
+  control.ReceiveLine();
+  while (!enough) {
+    control.Send("USER nobody\r\nPASS guess\r\n");
+    Require(control.ReceiveLine().starts_with("331") && control.ReceiveLine().starts_with("530"),
+            "a guess was not refused");
+    ++refusals;
+  }
+}
+
+/// Each failed login costs a password check, and the checks must not slow the transfers down.
+double MeasureDownloadBesideGuessing(test::CServerProcess& server) {
+  server.Stop();
+  test::StoreSettings({{"SysCmdTimeout", "0"}, {"SysLoginAttempts", "1000000"}});
+  server.Start();
+  const uint16_t port = server.GetPort();
+  CClient client(port);
+  const auto download = [&] { client.Download(LARGE_FILE.name, LARGE_FILE.size); };
+  download();  // The file is in the host's cache from now on.
+  const Seconds alone = Time(download);
+
+  std::atomic<bool> enough = false;
+  std::atomic<int> refusals = 0;
+  std::vector<std::future<void>> guessers;
+  for (int i = 0; i < GUESSERS; ++i) {
+    guessers.push_back(
+        std::async(std::launch::async, Guess, port, std::cref(enough), std::ref(refusals)));
+  }
+  std::this_thread::sleep_for(TIME_TO_START_GUESSING);
+  const int refusals_before = refusals;
+  const Seconds beside_guessing = Time(download);
+  const bool guessed_meanwhile = refusals > refusals_before;
+  enough = true;
+  for (std::future<void>& guesser : guessers) guesser.get();
+
+  server.Stop();
+  WriteSiteSettings();
+  server.Start();
+  Require(guessed_meanwhile, "no login was refused during the download");
+  return alone / beside_guessing;
+}
+
 constexpr Load LOADS[] = {
     {"one core's time, with 12 waiting sessions", "%", 3, MeasureWaiting},
     {"resident memory, with 64 sessions", "MiB", 80, MeasureMemory},
     {"slowest NOOP, beside 4 downloads", "ms", 50, MeasureLatency},
+    {"download speed beside 4 sessions of failed logins, as a share of its speed alone", "", 0.5,
+     MeasureDownloadBesideGuessing, /*at_least=*/true},
 };
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 namespace harbix::bench {
 
-/// A figure that must stay under a limit while the server carries many sessions.
+/// A figure that must stay under a limit, or at least reach it, while the server carries many
+/// sessions.
 struct Load {
   const char* figure;
   const char* unit;
   double limit;
   double (*measure)(test::CServerProcess& server);  ///< Wants a server that nobody else uses.
+  bool at_least = false;
 };
 
 std::span<const Load> GetLoads();

@@ -46,9 +46,9 @@ bool Report(const Race& race) {
 bool Report(const Load& load) {
   test::CServerProcess server;
   const double figure = load.measure(server);
-  const bool holds = figure < load.limit;
-  fmt::print("| {0} | {1:.2f} {3} | {2} {3} | {4} |\n", load.figure, figure, load.limit, load.unit,
-             Verdict(holds));
+  const bool holds = load.at_least ? figure >= load.limit : figure < load.limit;
+  fmt::print("| {0} | {1:.2f} {4} | {2}{3} {4} | {5} |\n", load.figure, figure,
+             load.at_least ? "at least " : "under ", load.limit, load.unit, Verdict(holds));
   return holds;
 }
 
@@ -61,7 +61,7 @@ ExitStatus Run() {
   fmt::print("|---|--:|--:|--:|--:|---|\n");
   for (const Race& race : GetRaces()) all_hold &= Report(race);
 
-  fmt::print("\n| figure | Harbix | under | holds |\n");
+  fmt::print("\n| figure | Harbix | limit | holds |\n");
   fmt::print("|---|--:|--:|---|\n");
   for (const Load& load : GetLoads()) all_hold &= Report(load);
 

@@ -10,19 +10,21 @@
 #include "tests/support/test_certificate.h"
 
 namespace harbix::bench {
-namespace {
 
-void WriteSettings() {
+void WriteSiteSettings() {
   const std::string identity = ToCodePage(test::SERVER_IDENTITY_FILE);
   test::StoreSettings({
       {"NetMaxConnection", std::to_string(MAX_SESSIONS)},
       {"NetLoginsPerIp", std::to_string(MAX_SESSIONS)},
       {"SysCmdTimeout", "60"},  // An error pause must outlast its measurement.
+      {"SysLoginAttempts", "3"},
       {"SSLState", "true"},
       {"SSLCertFile", identity},
       {"SSLKeyFile", identity},
   });
 }
+
+namespace {
 
 std::string MakeText() {
   std::string text(TEXT_FILE.size, 'x');
@@ -37,7 +39,7 @@ std::filesystem::path Sample::GetHostPath() const {
 }
 
 void PrepareSite() {
-  WriteSettings();
+  WriteSiteSettings();
   test::InstallServerIdentity();
   for (const Sample& file : {LARGE_FILE, SMALL_FILE}) {
     test::WriteHostFile(file.GetHostPath(), test::RandomBytes(file.size));

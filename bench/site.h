@@ -27,6 +27,9 @@ inline constexpr size_t MAX_SESSIONS = 64;
 /// Writes the settings, a certificate and the samples into the scratch home.
 void PrepareSite();
 
+/// Writes the settings again, after a measurement that changed some.
+void WriteSiteSettings();
+
 /// The host folder that clients see as /pub.
 std::filesystem::path GetSharedFolder();
 
