@@ -137,10 +137,9 @@ double MeasureDownloadBesideGuessing(test::CServerProcess& server) {
 
   std::atomic<bool> enough = false;
   std::atomic<int> refusals = 0;
-  std::vector<std::future<void>> guessers;
-  for (int i = 0; i < GUESSERS; ++i) {
-    guessers.push_back(
-        std::async(std::launch::async, Guess, port, std::cref(enough), std::ref(refusals)));
+  std::future<void> guessers[GUESSERS];
+  for (std::future<void>& guesser : guessers) {
+    guesser = std::async(std::launch::async, Guess, port, std::cref(enough), std::ref(refusals));
   }
   std::this_thread::sleep_for(TIME_TO_START_GUESSING);
   const int refusals_before = refusals;
