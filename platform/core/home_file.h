@@ -2,6 +2,9 @@
 
 // The private files beside the device folder, for the platform's own use. Failures throw
 // `CFileException`.
+//
+// A file may be a symbolic link to a regular file elsewhere: it is read as that file, and written
+// by replacing that file, so the link stays. Anything else that is not a regular file is a failure.
 
 #include <optional>
 #include <string>

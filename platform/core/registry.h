@@ -7,8 +7,9 @@
 // and around its text do not count. Every call reads the file anew. A change replaces the file
 // atomically, keeps comments, and on failure returns false and leaves the old file whole.
 //
-// A missing file is an empty registry. One that exists but cannot be read, or that holds a line
-// which is neither blank, a comment, a heading nor "name=text" below a heading, can be neither
+// A missing file is an empty registry, and a symbolic link to a regular file stands for that file,
+// which a change replaces. One that exists but is no regular file or cannot be read, or holds a
+// line which is neither blank, a comment, a heading nor "name=text" below a heading, can be neither
 // read nor changed until its owner mends it.
 
 #include <optional>

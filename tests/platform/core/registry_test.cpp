@@ -130,6 +130,25 @@ TEST(RegistryTest, AFileThatCannotBeReadIsNotWrittenOver) {
   EXPECT_TRUE(fs::is_directory(RegistryPath()));
 }
 
+TEST(RegistryTest, ALinkToAFileStandsForThatFile) {
+  const fs::path file = ScratchPath("elsewhere/settings.ini");
+  WriteHostFile(file, "; mine\n[A]\nx=1\n");
+  ASSERT_FALSE(os::PrepareHome());
+  fs::create_symlink(file, RegistryPath());
+  EXPECT_EQ(os::ReadRegistryKey(u"A"), RegistryValues({{u"x", u"1"}}));
+  ASSERT_TRUE(os::ReplaceRegistryKey(u"A", {{u"y", u"2"}}));
+  EXPECT_TRUE(fs::is_symlink(RegistryPath()));
+  EXPECT_EQ(ReadHostFile(file), "; mine\n[A]\ny=2\n");
+
+  fs::remove(file);
+  CString problem;
+  EXPECT_EQ(os::ReadRegistryKey(u"A", &problem), std::nullopt);
+  EXPECT_EQ(ToCodePage(problem),
+            "Cannot read " + RegistryPath().string() + ": No such file or directory");
+  EXPECT_FALSE(os::WriteRegistryKey(u"A", {}));
+  EXPECT_FALSE(fs::exists(file));
+}
+
 TEST(RegistryTest, WritersAtTheSameTimeLoseNothing) {
   constexpr size_t WRITERS = 8;
   std::vector<std::jthread> writers(WRITERS);
