@@ -18,6 +18,14 @@ CString CutText(QLineEdit* edit, qsizetype max_length) {
   return ToCString(text);
 }
 
+/// Takes the blanks and tabs from the front of the edit's text.
+void TrimFront(QLineEdit* edit) {
+  const QString text = edit->text();
+  qsizetype first = 0;
+  while (first < text.size() && (text[first] == u' ' || text[first] == u'\t')) ++first;
+  if (first > 0) edit->setText(text.mid(first));
+}
+
 }  // namespace
 
 CProfileDlg::CProfileDlg(QWidget* parent)
@@ -83,6 +91,9 @@ void CProfileDlg::SetKeepPassword(bool keep) {
 }
 
 CString CProfileDlg::ReadUserName() {
+  // A client cannot send them: the server takes USER's argument from the first character after
+  // them.
+  TrimFront(form_->user_name);
   return CutText(form_->user_name, MAX_USER_NAME_LENGTH);
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/access/session_user.h"
 #include "tests/app/pages/sheet_fixture.h"
+#include "tests/support/ftp_client.h"
+#include "tests/support/server_process.h"
 
 namespace harbix::test {
 namespace {
@@ -42,6 +44,27 @@ TEST_F(UserPageTest, ANewUserStaysWhenTheSheetIsCancelled) {
   });
   EXPECT_EQ(LogIn(CString(31, u'n'), u"12345678"), FTP_RIGHT_WRITE | FTP_RIGHT_RENAME);
   EXPECT_EQ(LogIn(u"", u""), 0);
+}
+
+TEST_F(UserPageTest, ANameLosesTheBlanksBeforeItForAClientCannotSendThem) {
+  OpenPage("Users", [](QWidget& sheet) {
+    Click(sheet, "new_user", {[](QWidget& profile) {
+            Type(profile, "user_name", "   bob");
+            Type(profile, "password", "secret");
+            EXPECT_EQ(TextOf(profile, "user_name"), "bob");
+            Click(profile, "ok");
+          }});
+    Click(sheet, "new_user", {[](QWidget& profile) {
+            Type(profile, "user_name", "  " + std::string(32, 'n'));
+            PressKey(profile, Qt::Key_Return);
+          }});
+    EXPECT_THAT(GetRows(sheet, "user_list"), ElementsAre("bob", std::string(32, 'n')));
+    Click(sheet, "ok");
+  });
+
+  const CServerProcess server;
+  CFtpClient client(server.GetPort());
+  client.LogIn("bob", "secret");
 }
 
 TEST_F(UserPageTest, APasswordChangesOnlyWhenItsFieldIsTypedInto) {
