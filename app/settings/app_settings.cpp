@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/settings/default_settings.h"
+#include "engine/settings/setting_readers.h"
 #include "foundation/settings/registry_store.h"
 #include "foundation/util/path.h"
 #include "platform/core/home.h"
@@ -45,6 +46,15 @@ void HashClearConsolePassword() {
   SetStringSetting(setting::SYS_CONSOLE_PASS, FormatVerifier(MakeVerifier(stored)));
 }
 
+/// A switch that is written without a value keeps its default, as one that is not written does.
+void RestoreEmptySwitches(CPropertySet& store, const CPropertySet& defaults) {
+  for (const CStringView key : setting::SWITCHES) {
+    const std::optional<CString> text = store.GetString(key);
+    const std::optional<CString> value = defaults.GetString(key);
+    if (text && text->empty() && value) store.SetString(key, *value);
+  }
+}
+
 bool ProtectClearPassPhrase() {
   const CString stored = GetStringSetting(setting::SSL_PASS_PHRASE);
   return os::IsProtectedSecret(stored) || SetPassPhrase(stored);
@@ -71,9 +81,16 @@ bool CAppSettings::Load(CString* problem) {
   store_.SetString(setting::PASSWORD_FILE, library_folder + CString(USER_FILE_NAME));
 
   // A new device has no key yet, which leaves the defaults.
+  const CPropertySet defaults = store_;
   CString unreadable;
   if (!LoadFromRegistry(SETTINGS_SUBKEY, store_, &unreadable) && !unreadable.empty()) {
     if (problem != nullptr) *problem = unreadable;
+    return false;
+  }
+  RestoreEmptySwitches(store_, defaults);
+  // Read as off, a switch with words after it could turn a restriction off.
+  if (const std::optional<CString> switch_problem = FindUnreadableSwitch(store_)) {
+    if (problem != nullptr) *problem = *switch_problem;
     return false;
   }
   store_.SetString(setting::NET_PORT_STATE, TRUE_TEXT);
@@ -108,7 +125,7 @@ void SetIntSetting(CStringView key, int32_t value) {
 }
 
 bool GetBoolSetting(CStringView key) {
-  return GetStringSetting(key) == TRUE_TEXT;
+  return IsSettingTrue(GetSettingsStore(), key);
 }
 
 void SetBoolSetting(CStringView key, bool value) {

@@ -23,10 +23,11 @@ class CAppSettings {
   CAppSettings& operator=(const CAppSettings&) = delete;
   ~CAppSettings();
 
-  /// Lays the engine's defaults, the application's defaults and the registry over each other.
-  /// False when the device has no core library, beside which the user file belongs, or when the
-  /// registry exists but cannot be read or understood, since the defaults let anybody in. `problem`
-  /// then says why.
+  /// Lays the engine's defaults, the application's defaults and the registry over each other; a
+  /// switch without a value keeps its default. False when the device has no core library, beside
+  /// which the user file belongs, or when the registry exists but cannot be read or understood,
+  /// since the defaults let anybody in. A switch that is neither "true" nor "false" is not
+  /// understood. `problem` then says why.
   bool Load(CString* problem = nullptr);
 
   CPropertySet& GetStore() { return store_; }
@@ -49,7 +50,7 @@ void SetStringSetting(CStringView key, CStringView text);
 int32_t GetIntSetting(CStringView key);
 void SetIntSetting(CStringView key, int32_t value);
 
-/// Only "true", in lower case, is true.
+/// Only "true", in any letter case, is true, as for the engine.
 bool GetBoolSetting(CStringView key);
 void SetBoolSetting(CStringView key, bool value);
 

@@ -1,8 +1,6 @@
 #include "app/shell/my_ftp_controller.h"
 
 #include "app/shell/my_ftp_connection.h"
-#include "engine/settings/setting_keys.h"
-#include "engine/settings/setting_readers.h"
 #include "platform/core/format.h"
 #include "platform/core/native_socket.h"
 
@@ -29,13 +27,11 @@ bool CMyFtpController::StartService() {
   if (CHarbixController::StartService()) return true;
 
   // The engine names the port that it could not open, but not what the host had against it.
+  if (!WasPortRefused()) return false;
   const std::optional<uint16_t> port = GetFtpPort();
-  const bool port_refused =
-      !IsRunning() && IsSettingTrue(GetSettings(), setting::NET_TCP_PORT_STATE) && port;
-  if (!port_refused) return false;
   const std::error_code error = os::GetLastSocketError();
   last_error_ += Format(": {}", error.message());
-  if (error == std::errc::permission_denied && *port < FIRST_UNPRIVILEGED_PORT) {
+  if (error == std::errc::permission_denied && port && *port < FIRST_UNPRIVILEGED_PORT) {
     last_error_ += Format("; only a user with the right to bind ports below {} may listen there",
                           FIRST_UNPRIVILEGED_PORT);
   }

@@ -18,6 +18,10 @@ namespace {
 
 constexpr int BACKLOG = 5;
 
+/// Every session holds a socket of the engine's table while it serves, so a larger pool could never
+/// be full. A pool of this size reserves some 25 MB.
+constexpr int32_t MAX_POOL_SIZE = CSocketEngine::MAX_SOCKETS;
+
 }  // namespace
 
 CHarbixController::~CHarbixController() {
@@ -47,8 +51,9 @@ bool CHarbixController::Init() {
 bool CHarbixController::StartService() {
   thread_.AssertCurrent();
   stopped_ = false;
+  port_refused_ = false;
   ResetCounters();
-  if (!OpenFtpPort()) return false;
+  if (!CheckSettings() || !OpenFtpPort()) return false;
 
   try {
     if (BuildPool()) {
@@ -174,20 +179,40 @@ bool CHarbixController::OpenFtpPort() {
       listener.Listen(BACKLOG)) {
     return true;
   }
+  port_refused_ = true;
   ReportError(
       Format("Failed to create FTP service listen socket ({} {})", setting::NET_TCP_PORT, *port));
   return false;
 }
 
-bool CHarbixController::BuildPool() {
-  DeleteConnections();
-  const int32_t count = GetSettings().GetLong(setting::NET_MAX_CONNECTION).value_or(0);
-  if (count < 0) {
-    ReportError(Format("{} is \"{}\": a number of sessions cannot be negative",
-                       setting::NET_MAX_CONNECTION,
-                       GetSettings().GetString(setting::NET_MAX_CONNECTION).value_or(CString())));
+bool CHarbixController::CheckSettings() {
+  if (const std::optional<CString> problem = FindUnreadableSwitch(GetSettings())) {
+    ReportError(*problem);
     return false;
   }
+
+  const int32_t pool_size = GetPoolSize();
+  const CString text = GetSettings().GetString(setting::NET_MAX_CONNECTION).value_or(CString());
+  if (pool_size < 0) {
+    ReportError(Format("{} is \"{}\": a number of sessions cannot be negative",
+                       setting::NET_MAX_CONNECTION, text));
+    return false;
+  }
+  if (pool_size > MAX_POOL_SIZE) {
+    ReportError(Format("{} is \"{}\", which is more than the {} sessions that a pool may hold",
+                       setting::NET_MAX_CONNECTION, text, MAX_POOL_SIZE));
+    return false;
+  }
+  return true;
+}
+
+int32_t CHarbixController::GetPoolSize() const {
+  return GetSettings().GetLong(setting::NET_MAX_CONNECTION).value_or(0);
+}
+
+bool CHarbixController::BuildPool() {
+  DeleteConnections();
+  const int32_t count = GetPoolSize();
   pool_.Reserve(count);
 
   for (int32_t index = 0; index < count; ++index) {

@@ -35,7 +35,7 @@ class CHarbixController : public CFtpControlConnection, public CSessionOwner {
   bool Init() override;
 
   /// Opens the FTP port and builds a new pool, which cuts off the clients of the old one. The
-  /// counters start again from 0.
+  /// counters start again from 0. Settings that it cannot start with stop it before the port opens.
   virtual bool StartService();
 
   /// Closes the FTP port. The sessions run on until their clients leave, or are told to.
@@ -56,6 +56,9 @@ class CHarbixController : public CFtpControlConnection, public CSessionOwner {
   /// The configured port, 0 when there is none; 0 lets the engine pick one. Nothing when the
   /// setting holds anything but a whole number from 0 to 65535.
   std::optional<uint16_t> GetFtpPort() const;
+
+  /// Whether the last start failed because the host would not open the port.
+  bool WasPortRefused() const { return port_refused_; }
 
   /// Where the service really listens while it runs.
   std::optional<SocketAddress> GetListenAddress() const;
@@ -130,6 +133,9 @@ class CHarbixController : public CFtpControlConnection, public CSessionOwner {
 
  private:
   // harbix_controller.cpp: starting and stopping.
+  /// False, with the reason reported, for settings that the service cannot start with.
+  bool CheckSettings();
+  int32_t GetPoolSize() const;
   bool OpenFtpPort();
   bool BuildPool();
   void ResetCounters();
@@ -171,6 +177,7 @@ class CHarbixController : public CFtpControlConnection, public CSessionOwner {
 
   COwnerThread thread_;
   bool stopped_ = true;
+  bool port_refused_ = false;
   // Before the sessions, so that it outlives them: destroying it waits for the checks under way.
   CWorkerPool login_workers_{LOGIN_WORKER_COUNT};
   CFtpSocket second_listen_socket_{*this};

@@ -1,6 +1,6 @@
 #pragma once
 
-// The names of the settings. A name that ends in "State" is a switch: "true" or "false".
+// The names of the settings. The switches are listed at the end.
 
 #include "platform/core/text.h"
 
@@ -59,5 +59,27 @@ inline constexpr CStringView NET_FIX_IP_ADDRESS = u"NetFixIPAddress";
 
 // The device
 inline constexpr CStringView POWER_SAVE_OPT = u"PowerSaveOpt";
+
+/// Every setting that holds "true" or "false", the application's own among them.
+inline constexpr CStringView SWITCHES[] = {
+    SYS_WELCOME_MSG_STATE,
+    SYS_CWD_MSG_STATE,
+    SYS_ANON_STATE,
+    ANON_WRITE,
+    ANON_OVERWRITE,
+    ANON_DELETE,
+    ANON_RENAME,
+    SYS_CONSOLE_STATE,
+    SYS_CONSOLE_AUTH_PEER,
+    SYS_DEFLATE_STATE,
+    SSL_STATE,
+    SSL_AUTH_CLIENT,
+    SSL_VERIFY_CERT,
+    SYS_REQ_SSL_LOGIN,
+    NET_TCP_PORT_STATE,
+    NET_PORT_STATE,
+    NET_POLICY,
+    NET_FIX_IP_STATE,
+};
 
 }  // namespace harbix::setting

@@ -6,6 +6,7 @@
 #include "engine/settings/setting_keys.h"
 #include "foundation/util/ipv4.h"
 #include "foundation/util/numbers.h"
+#include "platform/core/format.h"
 
 namespace harbix {
 namespace {
@@ -25,6 +26,15 @@ std::optional<CString> GetUnlessEmpty(const CPropertySet& settings, CStringView 
 bool IsSettingTrue(const CPropertySet& settings, CStringView key) {
   const auto text = settings.GetString(key);
   return text && EqualsNoCase(*text, u"true");
+}
+
+std::optional<CString> FindUnreadableSwitch(const CPropertySet& settings) {
+  for (const CStringView key : setting::SWITCHES) {
+    const CString text = settings.GetString(key).value_or(CString());
+    if (text.empty() || EqualsNoCase(text, u"true") || EqualsNoCase(text, u"false")) continue;
+    return Format("{} is \"{}\", which is neither true nor false", key, text);
+  }
+  return std::nullopt;
 }
 
 int GetPositiveSetting(const CPropertySet& settings, CStringView key) {

@@ -17,8 +17,12 @@ struct DeflateSettings {
   int window_bits = 0;
 };
 
-/// Only "true" counts, in any letter case.
+/// Only "true" counts, in any letter case. The program reads every switch this way.
 bool IsSettingTrue(const CPropertySet& settings, CStringView key);
+
+/// For the owner: the first switch whose text is neither "true" nor "false", in any letter case,
+/// and what it holds. An empty text stands for the switch's default and is no such text.
+std::optional<CString> FindUnreadableSwitch(const CPropertySet& settings);
 
 /// For counts and ports: 1 when the setting is missing or smaller.
 int GetPositiveSetting(const CPropertySet& settings, CStringView key);
@@ -27,9 +31,9 @@ int GetPositiveSetting(const CPropertySet& settings, CStringView key);
 std::optional<CString> GetWelcomeFile(const CPropertySet& settings);
 std::optional<CString> GetAdminEmail(const CPropertySet& settings);
 
-/// The address that passive replies announce in place of their own, when that is switched on.
-/// Nothing also when the text is not a dotted IPv4 address, since a client would take it for one
-/// all the same.
+/// The address that passive replies announce in place of their own, when that is switched on, as
+/// the four numbers that were read from it. Nothing also when the text is not a dotted IPv4
+/// address, since a client would take it for one all the same.
 std::optional<CString> GetFixedAddress(const CPropertySet& settings);
 
 /// The text of a fixed address that is switched on but is no address, and so goes unused.

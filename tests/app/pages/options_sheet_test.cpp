@@ -155,7 +155,7 @@ TEST_F(SystemPageTest, EnterSavesEvenTheFieldThatWasNotLeft) {
 }
 
 TEST_F(NetworkPageTest, SavesWhatIsGreyAndPullsSlidersIntoRange) {
-  SetStringSetting(setting::NET_FIX_IP_STATE, u"TRUE");
+  SetStringSetting(setting::NET_FIX_IP_STATE, u"FALSE");
   SetIntSetting(setting::SYS_DEFL_WINDOW_SIZE, 20);
   SetIntSetting(setting::SYS_DEFL_MEM_LEVEL, 0);
 

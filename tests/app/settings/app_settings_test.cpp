@@ -1,5 +1,7 @@
 #include "app/settings/app_settings.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "platform/core/password.h"
@@ -31,8 +33,35 @@ TEST_F(AppSettingsTest, TheRegistryLiesOverOurDefaultsAndThoseOverTheEngines) {
   EXPECT_EQ(GetIntSetting(setting::NET_TCP_PORT), 2121);
   EXPECT_EQ(GetIntSetting(setting::SYS_IDLE_TIMEOUT), 0);
   EXPECT_TRUE(GetBoolSetting(setting::ANON_DELETE));
-  EXPECT_FALSE(GetBoolSetting(setting::ANON_WRITE)) << "only lower case counts";
+  EXPECT_TRUE(GetBoolSetting(setting::ANON_WRITE)) << "any letter case counts";
   EXPECT_TRUE(GetBoolSetting(setting::NET_PORT_STATE)) << "cannot be switched off";
+}
+
+TEST_F(AppSettingsTest, EverySwitchIsCheckedAndKeepsItsDefaultWhenEmpty) {
+  const CPropertySet defaults = GetSettingsStore();
+  std::string empty_switches;
+  for (const auto& [key, value] : defaults) {
+    if (value != u"true" && value != u"false") continue;
+    EXPECT_NE(std::ranges::find(setting::SWITCHES, key), std::end(setting::SWITCHES))
+        << ToCodePage(key);
+    empty_switches += ToCodePage(key) + "=\n";
+  }
+  RestartWith(empty_switches);
+  EXPECT_TRUE(GetSettingsStore().Equals(defaults));
+
+  for (const CStringView key : setting::SWITCHES) {
+    for (const std::string text : {"FALSE", "True"}) {
+      RestartWith(ToCodePage(key) + "=" + text + "\n");
+      EXPECT_EQ(GetBoolSetting(key), text == "True" || key == setting::NET_PORT_STATE);
+    }
+    CAppSettings settings;
+    WriteHostFile(RegistryPath(),
+                  "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n" + ToCodePage(key) + "=yes\n");
+    CString problem;
+    EXPECT_FALSE(settings.Load(&problem));
+    EXPECT_EQ(ToCodePage(problem),
+              ToCodePage(key) + " is \"yes\", which is neither true nor false");
+  }
 }
 
 TEST_F(AppSettingsTest, ClearSecretsAreReadAndProtectedAtTheNextSave) {

@@ -1,5 +1,6 @@
 // The built program and the script that runs it, seen from outside.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -149,10 +150,24 @@ TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
   const auto no_port = [](const std::string& text) {
     return "NetTcpPort is \"" + text + "\", which is not a whole number from 0 to 65535";
   };
-  const std::string negative_pool =
-      "NetMaxConnection is \"-1\": a number of sessions cannot be negative";
+  const auto no_switch = [](const std::string& name, const std::string& text) {
+    return name + " is \"" + text + "\", which is neither true nor false";
+  };
+  const auto too_large_pool = [](const std::string& text) {
+    return "NetMaxConnection is \"" + text +
+           "\", which is more than the 512 sessions that a pool "
+           "may hold";
+  };
+  const std::string not_regular = "Cannot read " + file + ": Not a regular file";
   std::vector<std::pair<std::function<void()>, std::string>> cases = {
       {[] { fs::create_directories(RegistryPath()); }, "Cannot read " + file + ": Is a directory"},
+      {[] { ASSERT_EQ(mkfifo(RegistryPath().c_str(), 0600), 0); }, not_regular},
+      {[] { fs::create_symlink("/dev/zero", RegistryPath()); }, not_regular},
+      {[] {
+         fs::create_directories(ScratchPath("folder"));
+         fs::create_directory_symlink(ScratchPath("folder"), RegistryPath());
+       },
+       "Cannot read " + file + ": Is a directory"},
       {settings("damaged\n"), damaged_line(3)},
       {settings("[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules\nIp0000=10.0.0.0\n"),
        damaged_line(3)},
@@ -160,7 +175,18 @@ TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
       {settings("NetTcpPort=abc\n"), no_port("abc")},
       {settings("NetTcpPort=99999\n"), no_port("99999")},
       {settings("NetTcpPort=-1\n"), no_port("-1")},
-      {settings("NetMaxConnection=-1\n"), negative_pool},
+      {settings("NetMaxConnection=-1\n"),
+       "NetMaxConnection is \"-1\": a number of sessions cannot be negative"},
+      {settings("NetMaxConnection=513\n"), too_large_pool("513")},
+      {settings("NetMaxConnection=100000000\n"), too_large_pool("100000000")},
+      {settings("NetMaxConnection=2147483647\n"), too_large_pool("2147483647")},
+      {settings("SysReqSSLLogin=true ; named users over TLS only\n"),
+       no_switch("SysReqSSLLogin", "true ; named users over TLS only")},
+      {settings("SSLVerifyCert=true ; check the data connection's certificate\n"),
+       no_switch("SSLVerifyCert", "true ; check the data connection's certificate")},
+      {settings("NetTcpPortState=no\n"), no_switch("NetTcpPortState", "no")},
+      {settings("AnonDelete=0\n"), no_switch("AnonDelete", "0")},
+      {settings("SSLState=on\n"), no_switch("SSLState", "on")},
   };
   if (geteuid() != 0) {  // The owner's read bit does not bind root.
     cases.emplace_back(
@@ -175,13 +201,38 @@ TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
     fs::remove_all(RegistryPath());
     prepare();
     const auto program = StartProgram(port);
-    // The pool is built once the port is open, and the failed start closes the port again.
-    if (reason != negative_pool) {
-      EXPECT_FALSE(port.HasListener()) << reason;
-    }
+    EXPECT_FALSE(port.HasListener()) << reason;
     EXPECT_EQ(program->Wait(), 1) << reason;
     EXPECT_EQ(program->GetErrors(), "Harbix: " + reason + "\n");
   }
+}
+
+TEST(ProgramTest, ReadsEverySwitchInAnyLetterCaseAndAnEmptyOneAsItsDefault) {
+  CServerProcess server(StoredSettings{{"SysAnonState", ""},
+                                       {"AnonWrite", "TRUE"},
+                                       {"AnonOverwrite", "False"},
+                                       {"NetMaxConnection", "512"}});
+  CFtpClient client(server.GetPort());
+  client.LogIn();
+  client.Upload("STOR a.txt", "text");
+  client.Converse({{"STOR a.txt", 553}});
+  EXPECT_EQ(server.GetProcess().GetErrors(), "");
+}
+
+TEST(ProgramTest, ReadsAndSavesTheRegistryThroughALinkToAFile) {
+  const fs::path file = ScratchPath("settings/harbix.ini");
+  WriteHostFile(file, "; kept with the other settings\n" + std::string(SETTINGS_HEADING) +
+                          "SysAnonState=false\n");
+  fs::create_directories(RegistryPath().parent_path());
+  fs::create_symlink(file, RegistryPath());
+
+  const CServerProcess server(StoredSettings{{"SysName", "Linked"}});
+  CFtpClient client(server.GetPort());
+  EXPECT_THAT(client.GetGreeting().text, testing::StartsWith("220 Linked "));
+  EXPECT_EQ(client.Ask("USER anonymous").code, 500);
+  EXPECT_TRUE(fs::is_symlink(RegistryPath()));
+  EXPECT_THAT(ReadHostFile(file), testing::AllOf(HasSubstr("; kept with the other settings\n"),
+                                                 HasSubstr("SysName=Linked\n")));
 }
 
 TEST(ProgramTest, AnnouncesItsOwnAddressInPlaceOfAFixedOneThatIsNoAddressAndSaysSo) {
@@ -450,7 +501,7 @@ TEST(RunScriptTest, PrintsNoAddressThatTheProgramWillNotServe) {
       {"NetTcpPort=0",
        "Address:    ftp://localhost/pub/ on a free port from 1500 to 1999 that the program picks"},
       {"NetTcpPort=0002121", "Address:    ftp://localhost:2121/pub/ "},
-      {"NetTcpPort=2121\nNetTcpPortState=no", "Address:    none: NetTcpPortState is not true"},
+      {"NetTcpPort=2121\nNetTcpPortState=false", "Address:    none: NetTcpPortState is not true"},
   };
   for (const auto& [lines, address] : cases) {
     WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) + lines + "\n");

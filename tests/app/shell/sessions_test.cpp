@@ -60,7 +60,7 @@ TEST_F(SessionsTest, EachAnonymousRightFollowsItsSettingAtTheNextLogin) {
   WriteHostFile(DevicePath("My Documents/old"), "text");
   for (const auto& [key, command] : cases) {
     for (const bool granted : {false, true}) {
-      SetStringSetting(key, granted ? u"true" : u"TRUE");
+      SetStringSetting(key, granted ? u"TRUE" : u"false");
       CFtpClient client(port.Get());
       client.LogIn();
       const CPeer data(client.EnterPassiveMode());

@@ -92,6 +92,33 @@ TEST_F(ControllerTest, OpensNoPortForASettingThatIsNoPort) {
   EXPECT_NE(address->port, 0);
 }
 
+TEST_F(ControllerTest, OpensNoPortForSettingsThatItCannotStartWith) {
+  ASSERT_TRUE(Controller().Init());
+  host_.Set(setting::NET_TCP_PORT, u"0");
+  const std::pair<CStringView, CStringView> cases[] = {
+      {setting::SYS_REQ_SSL_LOGIN, u"true ; named users over TLS only"},
+      {setting::ANON_RENAME, u"yes"},
+      {setting::NET_MAX_CONNECTION, u"513"},
+      {setting::NET_MAX_CONNECTION, u"2147483647"},
+      {setting::NET_MAX_CONNECTION, u"-1"},
+  };
+  for (const auto& [key, text] : cases) {
+    const std::optional<CString> before = Controller().GetSettings().GetString(key);
+    host_.Set(key, text);
+    EXPECT_FALSE(Controller().StartService()) << ToCodePage(text);
+    EXPECT_FALSE(Controller().IsRunning());
+    EXPECT_TRUE(Controller().GetSessions().empty());
+    EXPECT_THAT(ToCodePage(Controller().errors.back()),
+                testing::StartsWith(ToCodePage(Format("{} is \"{}\"", key, text))));
+    host_.Set(key, before.value_or(CString()));
+  }
+
+  host_.Set(setting::NET_MAX_CONNECTION, u"512");
+  host_.Set(setting::SYS_REQ_SSL_LOGIN, u"TRUE");
+  EXPECT_TRUE(Controller().StartService());
+  EXPECT_EQ(Controller().GetSessions().size(), 512U);
+}
+
 TEST_F(ControllerTest, KeepsNoPartOfAPoolThatItCannotBuild) {
   class CShortOfSessions : public CTestController {
    public:
