@@ -7,6 +7,7 @@
 #include "foundation/util/ipv4.h"
 #include "foundation/util/numbers.h"
 #include "platform/core/format.h"
+#include "platform/core/host_names.h"
 
 namespace harbix {
 namespace {
@@ -48,9 +49,11 @@ std::optional<CString> GetWelcomeFile(const CPropertySet& settings) {
 
 std::optional<CString> GetFixedAddress(const CPropertySet& settings) {
   if (!IsSettingTrue(settings, setting::NET_FIX_IP_STATE)) return std::nullopt;
-  auto text = GetUnlessEmpty(settings, setting::NET_FIX_IP_ADDRESS);
-  if (text && !ParseIPv4(*text)) return std::nullopt;
-  return text;
+  const std::optional<CString> text = GetUnlessEmpty(settings, setting::NET_FIX_IP_ADDRESS);
+  const std::optional<uint32_t> address = text ? ParseIPv4(*text) : std::nullopt;
+  // Written anew, without the leading zeros that a client might take for octal.
+  if (!address) return std::nullopt;
+  return os::AddressToText(*address);
 }
 
 std::optional<CString> GetUnusableFixedAddress(const CPropertySet& settings) {

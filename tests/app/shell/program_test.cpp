@@ -235,6 +235,15 @@ TEST(ProgramTest, ReadsAndSavesTheRegistryThroughALinkToAFile) {
                                                  HasSubstr("SysName=Linked\n")));
 }
 
+TEST(ProgramTest, AnnouncesAFixedAddressAsTheNumbersThatItRead) {
+  CServerProcess server(
+      StoredSettings{{"NetFixIPState", "true"}, {"NetFixIPAddress", "010.001.0.09"}});
+  CFtpClient client(server.GetPort());
+  client.LogIn();
+  EXPECT_THAT(client.Ask("PASV").text, HasSubstr("(10,1,0,9,"));
+  EXPECT_EQ(server.GetProcess().GetErrors(), "");
+}
+
 TEST(ProgramTest, AnnouncesItsOwnAddressInPlaceOfAFixedOneThatIsNoAddressAndSaysSo) {
   CServerProcess server(
       StoredSettings{{"NetFixIPState", "true"}, {"NetFixIPAddress", "not.an.ip"}});
