@@ -505,6 +505,15 @@ TEST(RunScriptTest, ReadsTheRegistryAsTheProgramDoes) {
   EXPECT_THAT(script.GetOutput(), HasSubstr("only the users added"));
 }
 
+TEST(RunScriptTest, NamesTheAnonymousRightsAsTheProgramReadsThem) {
+  WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) +
+                                    "SysAnonState=\nAnonWrite=TRUE\nAnonOverwrite=False\n"
+                                    "AnonRename=\nAnonDelete=false\n");
+  CChildProcess script({PrepareRunScript("/bin/true")});
+  EXPECT_EQ(script.Wait(), 0) << script.GetErrors();
+  EXPECT_THAT(script.GetOutput(), HasSubstr("(may read, write, rename)"));
+}
+
 TEST(RunScriptTest, PrintsNoAddressThatTheProgramWillNotServe) {
   const std::pair<std::string, std::string> cases[] = {
       {"NetTcpPort=0",
