@@ -69,6 +69,7 @@ CString DescribeTls() {
 }  // namespace
 
 std::optional<CString> DescribeSettings() {
+  if (FindSettingThatStopsTheStart(GetSettingsStore())) return std::nullopt;
   const std::optional<CString> address = DescribeAddress();
   if (!address) return std::nullopt;
   return Format("Address:    {}\nFolder:     {}\nLogins:     {}\nTLS:        {}\nSettings:   {}\n",

@@ -18,10 +18,6 @@ namespace {
 
 constexpr int BACKLOG = 5;
 
-/// Every session holds a socket of the engine's table while it serves, so a larger pool could never
-/// be full. A pool of this size reserves some 25 MB.
-constexpr int32_t MAX_POOL_SIZE = CSocketEngine::MAX_SOCKETS;
-
 }  // namespace
 
 CHarbixController::~CHarbixController() {
@@ -186,33 +182,14 @@ bool CHarbixController::OpenFtpPort() {
 }
 
 bool CHarbixController::CheckSettings() {
-  if (const std::optional<CString> problem = FindUnreadableSwitch(GetSettings())) {
-    ReportError(*problem);
-    return false;
-  }
-
-  const int32_t pool_size = GetPoolSize();
-  const CString text = GetSettings().GetString(setting::NET_MAX_CONNECTION).value_or(CString());
-  if (pool_size < 0) {
-    ReportError(Format("{} is \"{}\": a number of sessions cannot be negative",
-                       setting::NET_MAX_CONNECTION, text));
-    return false;
-  }
-  if (pool_size > MAX_POOL_SIZE) {
-    ReportError(Format("{} is \"{}\", which is more than the {} sessions that a pool may hold",
-                       setting::NET_MAX_CONNECTION, text, MAX_POOL_SIZE));
-    return false;
-  }
-  return true;
-}
-
-int32_t CHarbixController::GetPoolSize() const {
-  return GetSettings().GetLong(setting::NET_MAX_CONNECTION).value_or(0);
+  const std::optional<CString> problem = FindSettingThatStopsTheStart(GetSettings());
+  if (problem) ReportError(*problem);
+  return !problem;
 }
 
 bool CHarbixController::BuildPool() {
   DeleteConnections();
-  const int32_t count = GetPoolSize();
+  const int32_t count = GetPoolSize(GetSettings());
   pool_.Reserve(count);
 
   for (int32_t index = 0; index < count; ++index) {

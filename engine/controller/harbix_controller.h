@@ -135,7 +135,6 @@ class CHarbixController : public CFtpControlConnection, public CSessionOwner {
   // harbix_controller.cpp: starting and stopping.
   /// False, with the reason reported, for settings that the service cannot start with.
   bool CheckSettings();
-  int32_t GetPoolSize() const;
   bool OpenFtpPort();
   bool BuildPool();
   void ResetCounters();

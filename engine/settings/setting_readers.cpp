@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/settings/setting_keys.h"
+#include "foundation/net/socket_engine.h"
 #include "foundation/util/ipv4.h"
 #include "foundation/util/numbers.h"
 #include "platform/core/format.h"
@@ -34,6 +35,28 @@ std::optional<CString> FindUnreadableSwitch(const CPropertySet& settings) {
     const CString text = settings.GetString(key).value_or(CString());
     if (text.empty() || EqualsNoCase(text, u"true") || EqualsNoCase(text, u"false")) continue;
     return Format("{} is \"{}\", which is neither true nor false", key, text);
+  }
+  return std::nullopt;
+}
+
+// A larger pool could never be full.
+static_assert(MAX_POOL_SIZE == CSocketEngine::MAX_SOCKETS);
+
+int32_t GetPoolSize(const CPropertySet& settings) {
+  return GetNumber(settings, setting::NET_MAX_CONNECTION);
+}
+
+std::optional<CString> FindSettingThatStopsTheStart(const CPropertySet& settings) {
+  if (std::optional<CString> problem = FindUnreadableSwitch(settings)) return problem;
+  const int32_t pool_size = GetPoolSize(settings);
+  const CString text = settings.GetString(setting::NET_MAX_CONNECTION).value_or(CString());
+  if (pool_size < 0) {
+    return Format("{} is \"{}\": a number of sessions cannot be negative",
+                  setting::NET_MAX_CONNECTION, text);
+  }
+  if (pool_size > MAX_POOL_SIZE) {
+    return Format("{} is \"{}\", which is more than the {} sessions that a pool may hold",
+                  setting::NET_MAX_CONNECTION, text, MAX_POOL_SIZE);
   }
   return std::nullopt;
 }

@@ -24,6 +24,17 @@ bool IsSettingTrue(const CPropertySet& settings, CStringView key);
 /// and what it holds. An empty text stands for the switch's default and is no such text.
 std::optional<CString> FindUnreadableSwitch(const CPropertySet& settings);
 
+/// The most sessions that a pool may hold: one for each socket that the engine can have, since a
+/// session holds one while it serves. A pool of this size reserves some 25 MB.
+inline constexpr int32_t MAX_POOL_SIZE = 512;
+
+/// The sessions that the pool is to hold, 0 when the setting is missing or holds no number.
+int32_t GetPoolSize(const CPropertySet& settings);
+
+/// For the owner: why the service cannot start on these settings, found before it opens its port.
+/// That is an unreadable switch, or a pool that is negative or larger than `MAX_POOL_SIZE`.
+std::optional<CString> FindSettingThatStopsTheStart(const CPropertySet& settings);
+
 /// For counts and ports: 1 when the setting is missing or smaller.
 int GetPositiveSetting(const CPropertySet& settings, CStringView key);
 

@@ -535,6 +535,8 @@ TEST(RunScriptTest, PrintsNoAddressThatTheProgramWillNotServe) {
       std::string(SETTINGS_HEADING) + "NetTcpPort=99999\n",
       std::string(SETTINGS_HEADING) + "NetTcpPort=-1\n",
       std::string(SETTINGS_HEADING) + "NetTcpPort=\n",
+      std::string(SETTINGS_HEADING) + "NetTcpPort=2121\nNetMaxConnection=513\n",
+      std::string(SETTINGS_HEADING) + "NetTcpPort=2121\nSSLState=on\n",
       std::string(SETTINGS_HEADING) + "NetTcpPort=2121\ndamaged\n",
       "NetTcpPort=2121\n",
       "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\nNetTcpPort=2121\n",
