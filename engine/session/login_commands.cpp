@@ -30,12 +30,13 @@ void CHarbixConnection::HandlePass(const Request& request) {
   const CString identity = user_->IsAnonymous() ? CString(request.argument) : CString();
   if (!answer.check) return ConcludeLogin(answer.rights, identity);
 
-  login_check_ = std::make_shared<CLoginTicket>(*this, GetControlSocket());
   state_.current = {
       .command = Command::Pass, .phase = SessionPhase::Checking, .argument = identity};
   try {
+    login_check_ = std::make_shared<CLoginTicket>(*this, GetControlSocket());
     owner_.GetLoginWorkers().Submit(MakeLoginWork(login_check_, std::move(answer.check)));
   } catch (const std::bad_alloc&) {
+    // Nothing may escape an event; a check that cannot be made lets nobody in.
     DropLoginCheck();
     ConcludeLogin(std::nullopt, {});
   }
