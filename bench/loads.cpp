@@ -25,6 +25,7 @@ constexpr double PERCENT = 100;
 
 constexpr int GUESSERS = 4;
 constexpr Seconds TIME_TO_START_GUESSING = 200ms;
+constexpr int DOWNLOADS_BESIDE_GUESSING = 5;
 
 constexpr int DOWNLOADERS = 4;
 constexpr int DOWNLOADS_EACH = 8;
@@ -112,15 +113,27 @@ double MeasureLatency(test::CServerProcess& server) {
   return worst / 1ms;
 }
 
-/// Logs in under a name that does not exist, over and over, as fast as the server answers.
-void Guess(uint16_t port, const std::atomic<bool>& enough, std::atomic<int>& refusals) {
+/// What the guessers are told, and what they tell.
+struct Guessing {
+  std::atomic<bool> on = false;
+  std::atomic<bool> enough = false;
+  std::atomic<int> refusals = 0;
+};
+
+/// Logs in under a name that does not exist, over and over, as fast as the server answers, while
+/// guessing is on.
+void Guess(uint16_t port, Guessing& guessing) {
   CConnection control(port);
   control.ReceiveLine();
-  while (!enough) {
+  while (!guessing.enough) {
+    if (!guessing.on) {
+      std::this_thread::sleep_for(TIME_BETWEEN_NOOPS);
+      continue;
+    }
     control.Send("USER nobody\r\nPASS guess\r\n");
     Require(control.ReceiveLine().starts_with("331") && control.ReceiveLine().starts_with("530"),
             "a guess was not refused");
-    ++refusals;
+    ++guessing.refusals;
   }
 }
 
@@ -133,25 +146,32 @@ double MeasureDownloadBesideGuessing(test::CServerProcess& server) {
   CClient client(port);
   const auto download = [&] { client.Download(LARGE_FILE.name, LARGE_FILE.size); };
   download();  // The file is in the host's cache from now on.
-  const Seconds alone = Time(download);
 
-  std::atomic<bool> enough = false;
-  std::atomic<int> refusals = 0;
+  Guessing guessing;
   std::future<void> guessers[GUESSERS];
   for (std::future<void>& guesser : guessers) {
-    guesser = std::async(std::launch::async, Guess, port, std::cref(enough), std::ref(refusals));
+    guesser = std::async(std::launch::async, Guess, port, std::ref(guessing));
   }
-  std::this_thread::sleep_for(TIME_TO_START_GUESSING);
-  const int refusals_before = refusals;
-  const Seconds beside_guessing = Time(download);
-  const bool guessed_meanwhile = refusals > refusals_before;
-  enough = true;
+  // The two take turns, as in the races, so that whatever else the machine does hits both alike.
+  Seconds alone = Seconds::max();
+  Seconds beside_guessing = Seconds::max();
+  bool guessed_meanwhile = true;
+  for (int run = 0; run < DOWNLOADS_BESIDE_GUESSING; ++run) {
+    alone = std::min(alone, Time(download));
+    guessing.on = true;
+    std::this_thread::sleep_for(TIME_TO_START_GUESSING);
+    const int refusals_before = guessing.refusals;
+    beside_guessing = std::min(beside_guessing, Time(download));
+    guessed_meanwhile &= guessing.refusals > refusals_before;
+    guessing.on = false;
+  }
+  guessing.enough = true;
   for (std::future<void>& guesser : guessers) guesser.get();
 
   server.Stop();
   WriteSiteSettings();
   server.Start();
-  Require(guessed_meanwhile, "no login was refused during the download");
+  Require(guessed_meanwhile, "a download went by without a refused login");
   return alone / beside_guessing;
 }
 

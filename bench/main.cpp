@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -47,8 +48,9 @@ bool Report(const Load& load) {
   test::CServerProcess server;
   const double figure = load.measure(server);
   const bool holds = load.at_least ? figure >= load.limit : figure < load.limit;
-  fmt::print("| {0} | {1:.2f} {4} | {2}{3} {4} | {5} |\n", load.figure, figure,
-             load.at_least ? "at least " : "under ", load.limit, load.unit, Verdict(holds));
+  const std::string unit = *load.unit == '\0' ? "" : fmt::format(" {}", load.unit);
+  fmt::print("| {0} | {1:.2f}{4} | {2}{3}{4} | {5} |\n", load.figure, figure,
+             load.at_least ? "at least " : "under ", load.limit, unit, Verdict(holds));
   return holds;
 }
 
