@@ -130,7 +130,7 @@ void CHarbixConnection::RunCommand(const Request& request) {
   } else if (state_.failed_logins >= GetLoginAttempts(GetSettings())) {
     return CloseFor(FTP_CLOSE_LOGINS);
   }
-  if (gate == IDLE) Enter(SessionPhase::Idle);
+  if (gate == IDLE) EndCurrentCommand();
 
   const Route* route = FindRoute(request.command);
   if (route != nullptr && (route->gates & gate) != 0) return (this->*route->handler)(request);
@@ -186,17 +186,14 @@ void CHarbixConnection::RunSecondStage() {
 /// No further command is read until the stage, which may take many events, has come to its end.
 void CHarbixConnection::BeginSecondStage(Command command, CStringView path,
                                          uint64_t restart_offset) {
-  state_.current = {.command = command,
-                    .phase = SessionPhase::Staging,
-                    .argument = CString(path),
-                    .restart_offset = restart_offset};
+  SetCurrentCommand(command, SessionPhase::Staging, path, restart_offset);
   GetControlSocket().ResumeSend();
 }
 
 void CHarbixConnection::EndSecondStage(ReplyCode code, CStringView text) {
   const Command command = state_.current.command;
   file_stream_.Abort();
-  Enter(SessionPhase::Idle);
+  EndCurrentCommand();
   SendReply(command, code, text);
 }
 

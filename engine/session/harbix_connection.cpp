@@ -203,7 +203,7 @@ void CHarbixConnection::Dismiss(CloseReason reason, ReplyCode code, CStringView 
   DropLoginCheck();
   DropTransfer();
   close_reason_ = reason;
-  Enter(SessionPhase::Dismissed, Command::Quit);
+  SetCurrentCommand(Command::Quit, SessionPhase::Dismissed);
   StampActivity();
   SendReply(Command::Quit, code, text);
 }

@@ -142,9 +142,16 @@ class CHarbixConnection : public CFtpConnection {
   void DispatchCommand();
   void RunCommand(const Request& request);
   void RunSecondStage();
-  void Enter(SessionPhase phase, Command command = Command::Unknown) {
-    state_.current = {.command = command, .phase = phase};
+  /// Starts a new record of what the session is busy with: the old one's samples and times go.
+  void SetCurrentCommand(Command command, SessionPhase phase, CStringView argument = {},
+                         uint64_t restart_offset = 0) {
+    state_.current = {.command = command,
+                      .phase = phase,
+                      .argument = CString(argument),
+                      .restart_offset = restart_offset};
   }
+  /// Once a command is done with; the session reads the next one.
+  void EndCurrentCommand() { SetCurrentCommand(Command::Unknown, SessionPhase::Idle); }
   bool IsIn(SessionPhase phase) const { return state_.current.phase == phase; }
   void RestoreCurrentCommand(const CCommandRecord& saved) { state_.current = saved; }
   void BeginSecondStage(Command command, CStringView path = {}, uint64_t restart_offset = 0);

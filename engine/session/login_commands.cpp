@@ -30,8 +30,7 @@ void CHarbixConnection::HandlePass(const Request& request) {
   const CString identity = user_->IsAnonymous() ? CString(request.argument) : CString();
   if (!answer.check) return ConcludeLogin(answer.rights, identity);
 
-  state_.current = {
-      .command = Command::Pass, .phase = SessionPhase::Checking, .argument = identity};
+  SetCurrentCommand(Command::Pass, SessionPhase::Checking, identity);
   try {
     login_check_ = std::make_shared<CLoginTicket>(*this, GetControlSocket());
     owner_.GetLoginWorkers().Submit(MakeLoginWork(login_check_, std::move(answer.check)));
@@ -43,7 +42,7 @@ void CHarbixConnection::HandlePass(const Request& request) {
 }
 
 void CHarbixConnection::ConcludeLogin(std::optional<uint32_t> rights, CStringView identity) {
-  Enter(SessionPhase::Idle);
+  EndCurrentCommand();
   const Request pass{Command::Pass, {}};
   if (!rights) return RefuseLogin(pass, ReplyCode::NotLoggedIn);
   state_.logged_in = true;
@@ -83,7 +82,7 @@ void CHarbixConnection::HandleRein(const Request& request) {
 
 void CHarbixConnection::HandleQuit(const Request& request) {
   DropTransfer();
-  Enter(SessionPhase::Dismissed, Command::Quit);
+  SetCurrentCommand(Command::Quit, SessionPhase::Dismissed);
   Reply(request, ReplyCode::Goodbye, u"Goodbye.");
 }
 

@@ -65,14 +65,14 @@ void CHarbixConnection::HandleCcc(const Request& request) {
 }
 
 void CHarbixConnection::AuthStage() {
-  Enter(SessionPhase::Idle);
+  EndCurrentCommand();
   // Anybody on the way could have put this behind AUTH, and it would pass for protected.
   control_stream_.DiscardInput();
   if (!GetControlSocket().SetTlsMode(TlsMode::Server)) CloseFor(FTP_CLOSE_ERROR);
 }
 
 void CHarbixConnection::CccStage() {
-  Enter(SessionPhase::Idle);
+  EndCurrentCommand();
   ClearControlChannel();
 }
 

@@ -99,7 +99,7 @@ void CHarbixConnection::DropTransfer(bool completed) {
   if (!IsTransferBusy()) return;
   list_stream_.Abort();
   file_stream_.Abort();
-  Enter(SessionPhase::Idle);
+  EndCurrentCommand();
 }
 
 void CHarbixConnection::ReportTransferEnd(bool completed) {

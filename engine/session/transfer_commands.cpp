@@ -31,8 +31,7 @@ void CHarbixConnection::HandleList(const Request& request) {
   list_stream_.SetMode(state_.mode);
   list_stream_.SetUtf8(names_only && state_.utf8_name_list);
   const CCommandRecord saved = state_.current;
-  state_.current = {
-      .command = request.command, .phase = SessionPhase::Transferring, .argument = pattern};
+  SetCurrentCommand(request.command, SessionPhase::Transferring, pattern);
   if (!OpenDataConnection(Representation::Ascii)) RestoreCurrentCommand(saved);
 }
 
