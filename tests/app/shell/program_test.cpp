@@ -235,24 +235,25 @@ TEST(ProgramTest, ReadsAndSavesTheRegistryThroughALinkToAFile) {
                                                  HasSubstr("SysName=Linked\n")));
 }
 
-TEST(ProgramTest, AnnouncesAFixedAddressAsTheNumbersThatItRead) {
-  CServerProcess server(
-      StoredSettings{{"NetFixIPState", "true"}, {"NetFixIPAddress", "010.001.0.09"}});
-  CFtpClient client(server.GetPort());
-  client.LogIn();
-  EXPECT_THAT(client.Ask("PASV").text, HasSubstr("(10,1,0,9,"));
-  EXPECT_EQ(server.GetProcess().GetErrors(), "");
-}
-
-TEST(ProgramTest, AnnouncesItsOwnAddressInPlaceOfAFixedOneThatIsNoAddressAndSaysSo) {
-  CServerProcess server(
-      StoredSettings{{"NetFixIPState", "true"}, {"NetFixIPAddress", "not.an.ip"}});
-  CFtpClient client(server.GetPort());
-  client.LogIn();
-  EXPECT_THAT(client.Ask("PASV").text, HasSubstr("(127,0,0,1,"));
-  EXPECT_EQ(server.GetProcess().GetErrors(),
-            "Harbix: NetFixIPAddress is \"not.an.ip\", which is not a dotted IPv4 address: passive "
-            "mode announces the address that each client connected to instead\n");
+TEST(ProgramTest, AnnouncesAFixedAddressAsTheNumbersThatItReadAndOneThatIsNoneNotAtAll) {
+  const struct {
+    const char* address;
+    const char* announced;
+    const char* errors;
+  } cases[] = {
+      {"010.001.0.09", "(10,1,0,9,", ""},
+      {"not.an.ip", "(127,0,0,1,",
+       "Harbix: NetFixIPAddress is \"not.an.ip\", which is not a dotted IPv4 address: passive "
+       "mode announces the address that each client connected to instead\n"},
+  };
+  for (const auto& each : cases) {
+    CServerProcess server(
+        StoredSettings{{"NetFixIPState", "true"}, {"NetFixIPAddress", each.address}});
+    CFtpClient client(server.GetPort());
+    client.LogIn();
+    EXPECT_THAT(client.Ask("PASV").text, HasSubstr(each.announced)) << each.address;
+    EXPECT_EQ(server.GetProcess().GetErrors(), each.errors) << each.address;
+  }
 }
 
 TEST(ProgramTest, SaysAtStartWhatClientsGetFromSettingsThatLeaveThemUnserved) {
