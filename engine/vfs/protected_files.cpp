@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "engine/settings/setting_keys.h"
 #include "foundation/net/pem_file.h"
@@ -12,6 +13,8 @@
 
 namespace harbix {
 namespace {
+
+namespace fs = std::filesystem;
 
 enum class Secrecy {
   Secret,
@@ -67,6 +70,7 @@ Holder FindHolder(const os::EntryPlace& place, std::optional<os::FileId> program
 bool IsReadAllowed(const CPropertySet& settings, CStringView path) {
   const std::optional<os::EntryPlace> place = os::FindPlace(path);
   if (!place || !place->entry || FindHolder(*place, std::nullopt) == Holder::Home) return false;
+  if (os::IsLinkedHomeFile(*place->entry)) return false;
   return !IsAnyServerFile(settings, [&](const ServerFile& file, CStringView file_path) {
     return os::FindEntryId(file_path) == place->entry && IsSecret(file, file_path);
   });
@@ -80,7 +84,10 @@ bool ChangesTheProgram(const os::EntryPlace& place) {
   return holder == Holder::Home || holder == Holder::Program ||
          program_folder.PassesThrough(place) ||
          os::ChangesHostEntry(place, os::GetHomeDirectory()) ||
-         os::ChangesHostEntry(place, os::GetRunningProgram());
+         os::ChangesHostEntry(place, os::GetRunningProgram()) ||
+         std::ranges::any_of(os::FindLinkedHomeFiles(), [&](const fs::path& file) {
+           return os::ChangesHostEntry(place, file);
+         });
 }
 
 bool IsChangeAllowed(const CPropertySet& settings, CStringView path) {

@@ -1,5 +1,6 @@
 #include "platform/core/own_places.h"
 
+#include <algorithm>
 #include <string_view>
 #include <system_error>
 
@@ -27,6 +28,23 @@ std::optional<HomeFolders> FindHomeFolders() {
   const std::optional<FileId> home = FindHostEntryId(GetHomeDirectory());
   if (!home) return std::nullopt;
   return HomeFolders{.home = *home, .device = FindHostEntryId(GetDeviceDirectory())};
+}
+
+std::vector<fs::path> FindLinkedHomeFiles() {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(GetHomeDirectory(), error)) {
+    if (!entry.is_symlink(error)) continue;
+    // A link to a folder, the device's among them, would make that whole folder the program's.
+    fs::path target = fs::canonical(entry.path(), error);
+    if (!error && fs::is_regular_file(target, error)) files.push_back(std::move(target));
+  }
+  return files;
+}
+
+bool IsLinkedHomeFile(FileId entry) {
+  return std::ranges::any_of(FindLinkedHomeFiles(),
+                             [&](const fs::path& file) { return FindHostEntryId(file) == entry; });
 }
 
 const fs::path& GetRunningProgram() {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/core/file_system.h"
 
@@ -19,6 +20,13 @@ struct HomeFolders {
 
 /// Nothing when the home cannot be found.
 std::optional<HomeFolders> FindHomeFolders();
+
+/// The regular files that links directly in the home lead to, such as a registry.ini that its owner
+/// keeps elsewhere: they are the program's own files as much as those in the home are.
+std::vector<std::filesystem::path> FindLinkedHomeFiles();
+
+/// Whether `entry` is one of those files, under whatever name.
+bool IsLinkedHomeFile(FileId entry);
 
 /// Where the file of the program that runs is, or was until something replaced it: the next start
 /// runs whatever stands there. The same for the life of the process.

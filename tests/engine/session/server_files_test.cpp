@@ -206,6 +206,23 @@ TEST_F(ServerFilesTest, NoClientReadsOrChangesTheFilesInTheHome) {
   ExpectUntouched();
 }
 
+TEST_F(ServerFilesTest, AFileThatTheHomeHoldsThroughALinkIsTheHomesOwn) {
+  // An owner may keep the registry elsewhere, even in a folder that clients see.
+  const fs::path registry = os::GetHomeDirectory() / "registry.ini";
+  Keep(DevicePath("My Documents/settings.ini"), "[settings]");
+  Keep(DevicePath("My Documents/other.ini"), "[other]");
+  fs::create_symlink(DevicePath("My Documents/settings.ini"), registry);
+  ExpectSealed("My Documents/settings.ini", /*readable=*/false);
+  EXPECT_EQ(Client().Download("RETR My Documents/other.ini"), "[other]");
+
+  // A link in the home to a folder makes nothing of that folder the program's.
+  fs::remove(registry);
+  fs::create_directory_symlink(DevicePath("My Documents"), registry);
+  EXPECT_EQ(Client().Download("RETR My Documents/settings.ini"), "[settings]");
+  fs::remove(registry);
+  ExpectUntouched();
+}
+
 TEST_F(ServerFilesTest, TheInstalledProgramCanBeReadButNeverChanged) {
   const std::string folder = "Program Files/Tarvel FTP";
   Converse({{"RMD " + folder, 550}});
