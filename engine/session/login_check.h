@@ -40,17 +40,17 @@ class CLoginTicket {
       : sink_(session.GetEventSink()), session_(session), control_(control) {}
 
   /// Any thread. A worker skips the check of a ticket that nobody waits for any longer.
-  bool IsAbandoned() const EXCLUDES(mutex_);
+  bool IsAbandoned() const HARBIX_EXCLUDES(mutex_);
 
   /// The worker's thread, once.
-  void Complete(std::optional<uint32_t> rights) EXCLUDES(mutex_);
+  void Complete(std::optional<uint32_t> rights) HARBIX_EXCLUDES(mutex_);
 
   /// The session's thread. Whether the check has ended, and how.
-  bool HasEnded() const EXCLUDES(mutex_);
-  std::optional<uint32_t> GetRights() const EXCLUDES(mutex_);
+  bool HasEnded() const HARBIX_EXCLUDES(mutex_);
+  std::optional<uint32_t> GetRights() const HARBIX_EXCLUDES(mutex_);
 
   /// The session's thread. Nothing comes of the check from now on.
-  void Abandon() EXCLUDES(mutex_);
+  void Abandon() HARBIX_EXCLUDES(mutex_);
 
  private:
   CFtpEventSink& sink_;
@@ -58,9 +58,9 @@ class CLoginTicket {
   CFtpSocket& control_;
 
   mutable CMutex mutex_;
-  bool abandoned_ GUARDED_BY(mutex_) = false;
-  bool ended_ GUARDED_BY(mutex_) = false;
-  std::optional<uint32_t> rights_ GUARDED_BY(mutex_);
+  bool abandoned_ HARBIX_GUARDED_BY(mutex_) = false;
+  bool ended_ HARBIX_GUARDED_BY(mutex_) = false;
+  std::optional<uint32_t> rights_ HARBIX_GUARDED_BY(mutex_);
 };
 
 /// Runs `check` on a worker for `ticket`.

@@ -15,13 +15,13 @@ class CQueuedEventSink : public CFtpEventSink {
  public:
   bool IsAvailable() const override { return true; }
   bool PostEvent(FtpEvent code, CFtpListener* listener, CFtpSocket* socket) override
-      EXCLUDES(mutex_);
-  void WithdrawEvents(const CFtpListener& listener) override EXCLUDES(mutex_);
-  void WithdrawEvents(const CFtpSocket& socket) override EXCLUDES(mutex_);
+      HARBIX_EXCLUDES(mutex_);
+  void WithdrawEvents(const CFtpListener& listener) override HARBIX_EXCLUDES(mutex_);
+  void WithdrawEvents(const CFtpSocket& socket) override HARBIX_EXCLUDES(mutex_);
 
   /// Calls the listeners, on the user-interface thread. Returns when the queue is empty or after a
   /// few milliseconds, having then asked for another call, so that timers and input get their turn.
-  void DeliverEvents() EXCLUDES(mutex_);
+  void DeliverEvents() HARBIX_EXCLUDES(mutex_);
 
  protected:
   /// Has `DeliverEvents` called soon. Comes on any thread and must not block.
@@ -40,12 +40,12 @@ class CQueuedEventSink : public CFtpEventSink {
     bool operator==(const Event&) const = default;
   };
 
-  std::optional<Event> TakeEvent() EXCLUDES(mutex_);
+  std::optional<Event> TakeEvent() HARBIX_EXCLUDES(mutex_);
 
   COwnerThread thread_;
   CMutex mutex_;
-  std::deque<Event> events_ GUARDED_BY(mutex_);
-  bool delivery_requested_ GUARDED_BY(mutex_) = false;
+  std::deque<Event> events_ HARBIX_GUARDED_BY(mutex_);
+  bool delivery_requested_ HARBIX_GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace harbix

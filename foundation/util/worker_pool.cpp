@@ -15,7 +15,7 @@ CWorkerPool::~CWorkerPool() {
     stopping_ = true;
     queue_.clear();
   }
-  work_came_.notify_all();
+  work_came_.SignalAll();
   for (std::thread& worker : workers_) worker.join();
 }
 
@@ -24,15 +24,15 @@ void CWorkerPool::Submit(std::function<void()> work) {
     const CMutexLock lock(mutex_);
     queue_.push_back(std::move(work));
   }
-  work_came_.notify_one();
+  work_came_.Signal();
 }
 
 void CWorkerPool::RunWorker() {
   for (;;) {
     std::function<void()> work;
     {
-      CMutexLock lock(mutex_);
-      while (!stopping_ && queue_.empty()) work_came_.wait(lock.GetNative());
+      const CMutexLock lock(mutex_);
+      while (!stopping_ && queue_.empty()) work_came_.Wait(mutex_);
       if (stopping_) return;
       work = std::move(queue_.front());
       queue_.pop_front();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <thread>
@@ -24,17 +23,17 @@ class CWorkerPool {
   CWorkerPool& operator=(const CWorkerPool&) = delete;
 
   /// Throws `std::bad_alloc` when the work cannot be queued; it is then not done.
-  void Submit(std::function<void()> work) EXCLUDES(mutex_);
+  void Submit(std::function<void()> work) HARBIX_EXCLUDES(mutex_);
 
   size_t GetWorkerCount() const { return workers_.size(); }
 
  private:
-  void RunWorker() EXCLUDES(mutex_);
+  void RunWorker() HARBIX_EXCLUDES(mutex_);
 
   CMutex mutex_;
-  std::condition_variable work_came_;
-  std::deque<std::function<void()>> queue_ GUARDED_BY(mutex_);
-  bool stopping_ GUARDED_BY(mutex_) = false;
+  CCondVar work_came_;
+  std::deque<std::function<void()>> queue_ HARBIX_GUARDED_BY(mutex_);
+  bool stopping_ HARBIX_GUARDED_BY(mutex_) = false;
   std::vector<std::thread> workers_;
 };
 

@@ -50,5 +50,13 @@ TEST(WorkerPoolTest, AtItsEndWaitsForTheWorkUnderWay) {
   opener.join();
 }
 
+// The program that users run checks this too, not only the builds with assertions.
+TEST(OwnerThreadTest, EndsTheProgramWhenAnotherThreadUsesTheObject) {
+  const COwnerThread owner;
+  owner.AssertCurrent();
+  EXPECT_DEATH(std::thread([&] { owner.AssertCurrent(); }).join(),
+               "used on a thread that does not own it");
+}
+
 }  // namespace
 }  // namespace harbix::test
