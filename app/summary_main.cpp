@@ -6,13 +6,16 @@
 // ends with status 1, where the program will not start, for the program says why.
 
 #include <cstdio>
+#include <new>
 #include <string_view>
 
 #include "app/settings/app_settings.h"
 #include "app/shell/settings_summary.h"
 #include "platform/core/home.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Summarise(int argc, char** argv) {
   using namespace harbix;
   constexpr std::string_view NEW_HOME_PORT = "--new-home-port";
   const bool new_home_port = argc == 3 && argv[1] == NEW_HOME_PORT;
@@ -29,4 +32,14 @@ int main(int argc, char** argv) {
   if (!summary) return 1;
   std::fputs(ToCodePage(*summary).c_str(), stdout);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Summarise(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return 1;  // Where the program would not start either; it says why.
+  }
 }

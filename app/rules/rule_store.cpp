@@ -1,6 +1,7 @@
 #include "app/rules/rule_store.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/rules/rule_names.h"
 #include "app/settings/app_settings.h"
@@ -47,10 +48,17 @@ RuleText CompleteRule(const StoredRule& rule, bool accept_policy) {
 }
 
 std::optional<std::vector<StoredRule>> LoadRuleMap() {
-  CPropertySet map;
-  if (!LoadFromRegistry(GetRulesSubkey(), map)) return std::nullopt;
-
   std::vector<StoredRule> rules(GetRuleCount());
+  // The map takes only the names that are looked up, however many others the key holds.
+  std::unordered_set<CString> names;
+  for (size_t i = 0; i < rules.size(); ++i) {
+    names.insert(GetRuleAddressName(i));
+    names.insert(GetRuleMaskName(i));
+  }
+  CPropertySet map;
+  const auto is_rule = [&names](CStringView name) { return names.contains(CString(name)); };
+  if (!LoadFromRegistry(GetRulesSubkey(), map, nullptr, is_rule)) return std::nullopt;
+
   for (size_t i = 0; i < rules.size(); ++i) {
     rules[i] = {map.GetString(GetRuleAddressName(i)), map.GetString(GetRuleMaskName(i))};
   }

@@ -1,5 +1,6 @@
 #include "app/settings/app_settings.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/settings/default_settings.h"
@@ -46,12 +47,18 @@ void HashClearConsolePassword() {
   SetStringSetting(setting::SYS_CONSOLE_PASS, FormatVerifier(MakeVerifier(stored)));
 }
 
-/// A switch that is written without a value keeps its default, as one that is not written does.
-void RestoreEmptySwitches(CPropertySet& store, const CPropertySet& defaults) {
-  for (const CStringView key : setting::SWITCHES) {
+/// A switch or number that is written without a value keeps its default, as one that is not
+/// written does; the port alone has a stricter rule of its own.
+void RestoreEmptyValues(CPropertySet& store, const CPropertySet& defaults) {
+  const auto restore = [&](CStringView key) {
     const std::optional<CString> text = store.GetString(key);
     const std::optional<CString> value = defaults.GetString(key);
     if (text && text->empty() && value) store.SetString(key, *value);
+  };
+  std::ranges::for_each(setting::SWITCHES, restore);
+  for (const CStringView key : setting::NUMBERS) {
+    // An empty port keeps the service from starting, rather than open the default's.
+    if (key != setting::NET_TCP_PORT) restore(key);
   }
 }
 
@@ -80,17 +87,24 @@ bool CAppSettings::Load(CString* problem) {
   const CString library_folder = library->substr(0, library->rfind(PATH_SEPARATOR) + 1);
   store_.SetString(setting::PASSWORD_FILE, library_folder + CString(USER_FILE_NAME));
 
-  // A new device has no key yet, which leaves the defaults.
+  // A new device has no key yet, which leaves the defaults. Names that no setting has are left
+  // in the file, and out of the store, where they would only take room: nothing reads them.
   const CPropertySet defaults = store_;
   CString unreadable;
-  if (!LoadFromRegistry(SETTINGS_SUBKEY, store_, &unreadable) && !unreadable.empty()) {
+  const auto is_setting = [&defaults](CStringView name) {
+    return defaults.GetString(name).has_value();
+  };
+  if (!LoadFromRegistry(SETTINGS_SUBKEY, store_, &unreadable, is_setting) && !unreadable.empty()) {
     if (problem != nullptr) *problem = unreadable;
     return false;
   }
-  RestoreEmptySwitches(store_, defaults);
-  // Read as off, a switch with words after it could turn a restriction off.
-  if (const std::optional<CString> switch_problem = FindUnreadableSwitch(store_)) {
-    if (problem != nullptr) *problem = *switch_problem;
+  RestoreEmptyValues(store_, defaults);
+  // Read as off, a switch with words after it could turn a restriction off; read as some other
+  // number, a number with words after it could do the same.
+  std::optional<CString> unread_value = FindUnreadableSwitch(store_);
+  if (!unread_value) unread_value = FindUnreadableNumber(store_);
+  if (unread_value) {
+    if (problem != nullptr) *problem = *unread_value;
     return false;
   }
   store_.SetString(setting::NET_PORT_STATE, TRUE_TEXT);
@@ -102,9 +116,13 @@ CPropertySet& GetSettingsStore() {
 }
 
 bool IsSettingName(CStringView name) {
-  CPropertySet defaults;
-  WriteDefaultSettings(defaults);
-  WriteApplicationDefaults(defaults);
+  // Built once, since the start asks for every line of the registry.
+  static const CPropertySet defaults = [] {
+    CPropertySet names;
+    WriteDefaultSettings(names);
+    WriteApplicationDefaults(names);
+    return names;
+  }();
   return defaults.GetString(name).has_value() || name == setting::PASSWORD_FILE;
 }
 

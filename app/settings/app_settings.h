@@ -24,9 +24,10 @@ class CAppSettings {
   ~CAppSettings();
 
   /// Lays the engine's defaults, the application's defaults and the registry over each other; a
-  /// switch without a value keeps its default. False when the device has no core library, beside
-  /// which the user file belongs, or when the registry exists but cannot be read or understood,
-  /// since the defaults let anybody in. A switch that is neither "true" nor "false" is not
+  /// switch or number without a value keeps its default, and a name that no setting has is not
+  /// taken. False when the device has no core library, beside which the user file belongs, or
+  /// when the registry exists but cannot be read or understood, since the defaults let anybody in.
+  /// A switch that is neither "true" nor "false", and a number that is no whole number, are not
   /// understood. `problem` then says why.
   bool Load(CString* problem = nullptr);
 

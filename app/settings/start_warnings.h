@@ -4,15 +4,49 @@
 // in words for the owner. The program says them at start; the service behaves as they make it.
 // User-interface thread, or a program that only reports on the settings.
 
+#include <concepts>
+#include <cstddef>
 #include <optional>
 
 #include "platform/core/text.h"
 
 namespace harbix {
 
+/// Gathers the lines that the start says, each once. A screenful at most is kept, since more would
+/// push the first out of sight; the rest are only counted, so that a file of a million mistakes
+/// costs no more than one of twenty.
+class CStartWarnings {
+ public:
+  static constexpr size_t MAX_SHOWN = 20;
+
+  void Add(CString line);
+
+  /// Makes the line only if it is to be shown, so that a flood of them costs little.
+  void Add(const std::invocable auto& make_line) {
+    if (IsFull()) {
+      ++left_out_;
+    } else {
+      Add(make_line());
+    }
+  }
+
+  bool IsFull() const { return shown_.size() == MAX_SHOWN; }
+
+  /// The lines kept, in the order given, and a last one that counts those left out, if any.
+  CStringList GetLines() const;
+
+ private:
+  CStringList shown_;
+  size_t left_out_ = 0;
+};
+
 /// One line for each heading of the registry that no part of the programs reads, and for each
 /// name below the settings' heading that no setting has, in the file's order.
-CStringList FindUnreadRegistryLines();
+void FindUnreadRegistryLines(CStartWarnings& warnings);
+
+/// One line for each value that a later line of the same name below the same heading overrides,
+/// naming both lines, and for each line that sets what the program always overrides.
+void FindOverriddenRegistryLines(CStartWarnings& warnings);
 
 /// What clients get when "SysRootFolder" names no folder of the device.
 std::optional<CString> FindUnservedRoot();

@@ -30,6 +30,10 @@ void ReloadAccess() {
   ReloadIpRules();
 }
 
+void PrintWarnings(const CStartWarnings& warnings) {
+  for (const CString& line : warnings.GetLines()) PrintDiagnostic(line);
+}
+
 }  // namespace
 
 CHarbixApp::CHarbixApp() {
@@ -46,7 +50,8 @@ bool CHarbixApp::InitInstance() {
     if (HasDisplay()) ShowMessage(FAILURE);  // Off screen, nobody could close the box.
     return Fail(FAILURE);
   }
-  if (CString problem; !LoadSettings(problem)) return Fail(problem);
+  CStartWarnings warnings;
+  if (CString problem; !LoadSettings(problem, warnings)) return Fail(problem);
   users_.LoadUsers();  // A new device has no user file.
 
   // Looking our address up may take a while, so it comes before the port opens.
@@ -55,7 +60,11 @@ bool CHarbixApp::InitInstance() {
   CHarbixDoc& document =
       document_.emplace(message_window_.GetEventSink(), users_, frame_.GetStatusView());
   if (!document.OnNewDocument()) return Fail(document.GetLastError());
-  SayWhatClientsGet();
+  SayWhatClientsGet(warnings);
+  // Line by line the registry may hold many mistakes, which must not hide the lines above.
+  FindUnreadRegistryLines(warnings);
+  FindOverriddenRegistryLines(warnings);
+  PrintWarnings(warnings);
   message_window_.SetTimers(engine_, *this);
   ConnectCommands();
 
@@ -70,20 +79,19 @@ void CHarbixApp::OnAppExit() {
   CApplication::OnAppExit();
 }
 
-bool CHarbixApp::LoadSettings(CString& problem) {
+bool CHarbixApp::LoadSettings(CString& problem, CStartWarnings& warnings) {
   if (!settings_.Load(&problem)) return false;
   ReloadAccess();
   CSocketEngine::SetPortRange(PASSIVE_PORT_LOW, PASSIVE_PORT_HIGH);
   CSocketEngine::SetUsePortRange(true);
-  for (const CString& line : FindUnreadRegistryLines()) PrintDiagnostic(line);
-  if (const std::optional<CString> root = FindUnservedRoot()) PrintDiagnostic(*root);
+  if (std::optional<CString> root = FindUnservedRoot()) warnings.Add(std::move(*root));
   if (GetBoolSetting(setting::SSL_STATE)) {
     if (const std::optional<CString> reason = CreateServerTls()) {
-      PrintDiagnostic(u"TLS is unavailable: " + *reason);
+      warnings.Add(u"TLS is unavailable: " + *reason);
     }
   }
   if (const std::optional<CString> address = GetUnusableFixedAddress(GetSettingsStore())) {
-    PrintDiagnostic(
+    warnings.Add(
         Format("{} is \"{}\", which is not a dotted IPv4 address: passive mode "
                "announces the address that each client connected to instead",
                setting::NET_FIX_IP_ADDRESS, *address));
@@ -107,19 +115,18 @@ void CHarbixApp::ConnectCommands() {
   frame_.SetHandler(MenuCommand::About, [this] { OnAppAbout(); });
 }
 
-void CHarbixApp::SayWhatClientsGet() {
+void CHarbixApp::SayWhatClientsGet(CStartWarnings& warnings) {
   const CHarbixDoc& document = *GetFtpDocument();
   if (document.GetPoolSize() == 0) {
-    PrintDiagnostic(Format("{} is \"{}\", which allows no session: every client gets 421",
-                           setting::NET_MAX_CONNECTION,
-                           GetStringSetting(setting::NET_MAX_CONNECTION)));
+    warnings.Add(Format("{} is \"{}\", which allows no session: every client gets 421",
+                        setting::NET_MAX_CONNECTION,
+                        GetStringSetting(setting::NET_MAX_CONNECTION)));
   }
   // Port 0 lets the host pick one, which nobody would know of otherwise.
   const std::optional<SocketAddress> address = document.GetListenAddress();
   if (address && GetIntSetting(setting::NET_TCP_PORT) == 0) {
-    PrintDiagnostic(
-        Format("{} is 0, so the host picked the port: clients find the server on port {}",
-               setting::NET_TCP_PORT, address->port));
+    warnings.Add(Format("{} is 0, so the host picked the port: clients find the server on port {}",
+                        setting::NET_TCP_PORT, address->port));
     frame_.GetStatusView().OnInitialUpdate(host_address_, address->port);
   }
 }
@@ -127,7 +134,11 @@ void CHarbixApp::SayWhatClientsGet() {
 void CHarbixApp::OnServerStart() {
   CHarbixDoc* document = GetFtpDocument();
   if (document == nullptr) return;
-  if (document->StartServer()) return SayWhatClientsGet();
+  if (document->StartServer()) {
+    CStartWarnings warnings;
+    SayWhatClientsGet(warnings);
+    return PrintWarnings(warnings);
+  }
   PrintDiagnostic(document->GetLastError());
   ShowMessage(u"Unable to start server!", MessageIcon::Stop);
 }

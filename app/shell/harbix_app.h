@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "app/settings/app_settings.h"
+#include "app/settings/start_warnings.h"
 #include "app/shell/document.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/message_wnd.h"
@@ -34,13 +35,14 @@ class CHarbixApp : public CApplication {
   const CHarbixDoc* GetFtpDocument() const { return document_ ? &*document_ : nullptr; }
 
  private:
-  /// False, with `problem` saying why, when the server must not start.
-  bool LoadSettings(CString& problem);
+  /// False, with `problem` saying why, when the server must not start. What the settings leave
+  /// clients goes to `warnings`.
+  bool LoadSettings(CString& problem, CStartWarnings& warnings);
   void ConnectCommands();
 
   /// After a start of the service, says what the settings leave clients, where that is not plain:
   /// no sessions at all, or a port that was picked.
-  void SayWhatClientsGet();
+  void SayWhatClientsGet(CStartWarnings& warnings);
 
   // The menu's commands, and when each is offered.
   void OnServerStart();

@@ -166,9 +166,8 @@ bool CHarbixController::OpenFtpPort() {
   // Cut to 16 bits, a mistyped port would open the service on a port that nobody asked for.
   const std::optional<uint16_t> port = GetFtpPort();
   if (!port) {
-    ReportError(Format("{} is \"{}\", which is not a whole number from 0 to 65535",
-                       setting::NET_TCP_PORT,
-                       GetSettings().GetString(setting::NET_TCP_PORT).value_or(CString())));
+    ReportError(
+        DescribeUnreadablePort(GetSettings().GetString(setting::NET_TCP_PORT).value_or(CString())));
     return false;
   }
   if (listener.CreateEx(*port, GetBindAddress(), PeerCertificateMode::FromContext) &&

@@ -1,6 +1,6 @@
 #pragma once
 
-// The names of the settings. The switches are listed at the end.
+// The names of the settings. The switches and the numbers are listed at the end.
 
 #include "platform/core/text.h"
 
@@ -80,6 +80,13 @@ inline constexpr CStringView SWITCHES[] = {
     NET_PORT_STATE,
     NET_POLICY,
     NET_FIX_IP_STATE,
+};
+
+/// Every setting that holds a whole number, the application's own among them.
+inline constexpr CStringView NUMBERS[] = {
+    SYS_IDLE_TIMEOUT,     SYS_CMD_TIMEOUT,    SYS_LOGIN_ATTEMPTS,   SYS_CONSOLE_PORT,
+    SYS_DEFL_COMPR_LEVEL, SYS_DEFL_MEM_LEVEL, SYS_DEFL_WINDOW_SIZE, NET_TCP_PORT,
+    NET_MAX_CONNECTION,   NET_LOGINS_PER_IP,  NET_RULE_COUNT,       POWER_SAVE_OPT,
 };
 
 }  // namespace harbix::setting

@@ -39,6 +39,26 @@ std::optional<CString> FindUnreadableSwitch(const CPropertySet& settings) {
   return std::nullopt;
 }
 
+bool IsWholeNumber(CStringView text) {
+  if (text.starts_with(u'-') || text.starts_with(u'+')) text.remove_prefix(1);
+  return !text.empty() && std::ranges::all_of(text, IsDigit);
+}
+
+CString DescribeUnreadablePort(CStringView text) {
+  return Format("{} is \"{}\", which is not a whole number from 0 to 65535", setting::NET_TCP_PORT,
+                text);
+}
+
+std::optional<CString> FindUnreadableNumber(const CPropertySet& settings) {
+  for (const CStringView key : setting::NUMBERS) {
+    const CString text = settings.GetString(key).value_or(CString());
+    if (text.empty() || IsWholeNumber(text)) continue;
+    if (key == setting::NET_TCP_PORT) return DescribeUnreadablePort(text);
+    return Format("{} is \"{}\", which is not a whole number", key, text);
+  }
+  return std::nullopt;
+}
+
 // A larger pool could never be full.
 static_assert(MAX_POOL_SIZE == CSocketEngine::MAX_SOCKETS);
 
@@ -48,6 +68,7 @@ int32_t GetPoolSize(const CPropertySet& settings) {
 
 std::optional<CString> FindSettingThatStopsTheStart(const CPropertySet& settings) {
   if (std::optional<CString> problem = FindUnreadableSwitch(settings)) return problem;
+  if (std::optional<CString> problem = FindUnreadableNumber(settings)) return problem;
   const int32_t pool_size = GetPoolSize(settings);
   const CString text = settings.GetString(setting::NET_MAX_CONNECTION).value_or(CString());
   if (pool_size < 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// How the engine reads its settings. A key that is missing or holds nonsense is never an error.
+// How the engine reads its settings. A key that is missing is never an error; one that holds
+// nonsense is found by `FindSettingThatStopsTheStart` before the service starts.
 
 #include <chrono>
 #include <cstdint>
@@ -24,6 +25,16 @@ bool IsSettingTrue(const CPropertySet& settings, CStringView key);
 /// and what it holds. An empty text stands for the switch's default and is no such text.
 std::optional<CString> FindUnreadableSwitch(const CPropertySet& settings);
 
+/// Digits, after an optional sign. A number beyond a setting's range is still one.
+bool IsWholeNumber(CStringView text);
+
+/// For the owner: the first number setting whose text is no whole number, and what it holds. An
+/// empty text stands for the setting's default and is no such text.
+std::optional<CString> FindUnreadableNumber(const CPropertySet& settings);
+
+/// Why the control port cannot be opened on `text`.
+CString DescribeUnreadablePort(CStringView text);
+
 /// The most sessions that a pool may hold: one for each socket that the engine can have, since a
 /// session holds one while it serves. A pool of this size reserves some 25 MB.
 inline constexpr int32_t MAX_POOL_SIZE = 512;
@@ -32,7 +43,8 @@ inline constexpr int32_t MAX_POOL_SIZE = 512;
 int32_t GetPoolSize(const CPropertySet& settings);
 
 /// For the owner: why the service cannot start on these settings, found before it opens its port.
-/// That is an unreadable switch, or a pool that is negative or larger than `MAX_POOL_SIZE`.
+/// That is an unreadable switch or number, or a pool that is negative or larger than
+/// `MAX_POOL_SIZE`.
 std::optional<CString> FindSettingThatStopsTheStart(const CPropertySet& settings);
 
 /// For counts and ports: 1 when the setting is missing or smaller.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace harbix {
@@ -12,6 +13,10 @@ using MutableBytes = std::span<uint8_t>;
 
 inline Bytes AsBytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+inline MutableBytes AsMutableBytes(std::string& text) {
+  return {reinterpret_cast<uint8_t*>(text.data()), text.size()};
 }
 
 inline std::string_view AsChars(Bytes bytes) {

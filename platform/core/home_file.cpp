@@ -51,14 +51,17 @@ Location LocateHomeFile(const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> ReadHomeFile(const std::string& name) {
+std::optional<std::string> ReadHomeFile(const std::string& name, uint64_t limit, uint64_t* size) {
   const Location location = LocateHomeFile(name);
   if (!FindRegularFile(location)) return std::nullopt;
 
   const CDescriptor file = OpenAt(location, O_RDONLY);
-  std::vector<uint8_t> contents(GetStatus(file).size);
-  contents.resize(ReadFully(file.Get(), contents));
-  return std::string(AsChars(contents));
+  const uint64_t length = GetStatus(file).size;
+  if (size != nullptr) *size = length;
+  if (length > limit) ThrowFileError(EFBIG);
+  std::string contents(length, '\0');
+  contents.resize(ReadFully(file.Get(), AsMutableBytes(contents)));
+  return contents;
 }
 
 void WriteHomeFile(const std::string& name, Bytes contents) {

@@ -15,20 +15,38 @@ std::string GetRegistryFile() {
   return (GetHomeDirectory() / REGISTRY_FILE).string();
 }
 
+CString DescribeDamage(const CRegistryText& registry, size_t line) {
+  if (const std::optional<char> control = registry.GetControlCharacter()) {
+    return Format(
+        "Cannot understand {}, line {}: it holds the control character 0x{:02X}, which has no "
+        "place in a line of text",
+        GetRegistryFile(), line, static_cast<unsigned>(static_cast<unsigned char>(*control)));
+  }
+  return Format(
+      "Cannot understand {}, line {}: it is neither blank, a comment, a [heading] nor "
+      "name=value below a heading",
+      GetRegistryFile(), line);
+}
+
 /// Nothing, with `problem` set, when the file exists but cannot be read or understood.
 std::optional<CRegistryText> Load(CString& problem) {
   std::optional<std::string> contents;
-  if (std::error_code error; !Attempt([&] { contents = ReadHomeFile(REGISTRY_FILE); }, &error)) {
-    problem = Format("Cannot read {}: {}", GetRegistryFile(), error.message());
+  uint64_t size = 0;
+  if (std::error_code error;
+      !Attempt([&] { contents = ReadHomeFile(REGISTRY_FILE, MAX_REGISTRY_SIZE, &size); }, &error)) {
+    problem = error == std::errc::file_too_large
+                  ? Format(
+                        "Cannot read {}: it is {} bytes long, and the program reads at most {} "
+                        "bytes (16 MiB) of settings",
+                        GetRegistryFile(), size, MAX_REGISTRY_SIZE)
+                  : Format("Cannot read {}: {}", GetRegistryFile(), error.message());
     return std::nullopt;
   }
 
-  CRegistryText registry(contents.value_or(""));
-  if (const std::optional<size_t> line = registry.GetDamagedLine()) {
-    problem = Format(
-        "Cannot understand {}, line {}: it is neither blank, a comment, a [heading] nor "
-        "name=value below a heading",
-        GetRegistryFile(), *line);
+  std::optional<CRegistryText> registry(std::in_place, contents.value_or(""));
+  contents.reset();
+  if (const std::optional<size_t> line = registry->GetDamagedLine()) {
+    problem = DescribeDamage(*registry, *line);
     return std::nullopt;
   }
   return registry;
@@ -42,7 +60,10 @@ bool Change(const std::invocable<CRegistryText&> auto& edit) {
     std::optional<CRegistryText> registry = Load(problem);
     if (!registry) return;
     edit(*registry);
-    WriteHomeFile(REGISTRY_FILE, AsBytes(registry->GetContents()));
+    const std::string contents = registry->GetContents();
+    // The next start would refuse a larger file.
+    if (contents.size() > MAX_REGISTRY_SIZE) return;
+    WriteHomeFile(REGISTRY_FILE, AsBytes(contents));
     changed = true;
   });
   return changed;
@@ -60,11 +81,23 @@ std::optional<RegistryValues> ReadRegistryKey(CStringView key, CString* problem)
   return registry->Read(key);
 }
 
-std::optional<std::vector<RegistryLine>> ListRegistryLines() {
+bool VisitRegistryKey(CStringView key, const std::function<void(const RegistryValue&)>& visit,
+                      CString* problem) {
+  CString why;
+  const std::optional<CRegistryText> registry = Load(why);
+  if (!registry) {
+    if (problem != nullptr) *problem = why;
+    return false;
+  }
+  return registry->VisitValues(key, visit);
+}
+
+bool VisitRegistryLines(const std::function<void(const RegistryLine&)>& visit) {
   CString problem;
   const std::optional<CRegistryText> registry = Load(problem);
-  if (!registry) return std::nullopt;
-  return registry->GetLines();
+  if (!registry) return false;
+  registry->VisitLines(visit);
+  return true;
 }
 
 bool IsSameRegistryKey(CStringView key, CStringView other) {

@@ -9,9 +9,12 @@
 //
 // A missing file is an empty registry, and a symbolic link to a regular file stands for that file,
 // which a change replaces. One that exists but is no regular file or cannot be read, or holds a
-// line which is neither blank, a comment, a heading nor "name=text" below a heading, can be neither
-// read nor changed until its owner mends it.
+// line which is neither blank, a comment, a heading nor "name=text" below a heading, or a line with
+// a control character other than the tab, can be neither read nor changed until its owner mends
+// it. So can a file of more than `MAX_REGISTRY_SIZE` bytes, and no change makes one.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,17 +37,29 @@ struct RegistryLine {
   size_t number = 0;  ///< From 1.
   CString text;       ///< As it stands, without blanks at either end.
   CString key;        ///< The key that the heading names or the value lies in, spelled as compared.
-  std::optional<CString> name;  ///< The value's name; nothing for a heading.
+  std::optional<CString> name;   ///< The value's name; nothing for a heading.
+  std::optional<CString> value;  ///< The value's text; nothing for a heading.
 };
 
 namespace os {
+
+/// Far above what any device's settings need, and low enough that reading the file takes little
+/// time and memory.
+inline constexpr uint64_t MAX_REGISTRY_SIZE = uint64_t{16} << 20;
 
 /// The key's values in the file's order. Nothing when neither it nor a key below it exists, and
 /// nothing when the registry cannot be read; `problem` then says why, in words for its owner.
 std::optional<RegistryValues> ReadRegistryKey(CStringView key, CString* problem = nullptr);
 
-/// Every heading and value, in the file's order. Nothing when the registry cannot be read.
-std::optional<std::vector<RegistryLine>> ListRegistryLines();
+/// Calls `visit` for each of the key's values in the file's order, a value given twice each time,
+/// without gathering them first. False when neither the key nor one below it exists, and false
+/// when the registry cannot be read; `problem` then says why.
+bool VisitRegistryKey(CStringView key, const std::function<void(const RegistryValue&)>& visit,
+                      CString* problem = nullptr);
+
+/// Calls `visit` for every heading and value, in the file's order. False, without a call, when
+/// the registry cannot be read.
+bool VisitRegistryLines(const std::function<void(const RegistryLine&)>& visit);
 
 /// Whether two key paths name the same key.
 bool IsSameRegistryKey(CStringView key, CStringView other);

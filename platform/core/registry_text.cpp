@@ -1,7 +1,10 @@
 #include "platform/core/registry_text.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_map>
 
+#include "platform/core/exception.h"
 #include "platform/core/format.h"
 
 namespace harbix::os {
@@ -10,15 +13,24 @@ namespace {
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr CStringView UNNAMED_VALUE = u"@";
 constexpr CStringView BLANKS = u" \t";
+constexpr std::string_view BLANK_BYTES = " \t";
+
+/// Below the blank, only the tab belongs in a line of text; so does nothing from DEL on that
+/// ASCII would call a control character.
+constexpr char FIRST_PRINTABLE = ' ';
+constexpr char DELETE = '\x7F';
 
 /// The characters that are written as "%" and two hexadecimal digits. Those of a name would turn
-/// its line into a comment, a heading or the unnamed value. Blanks are escaped only at either end,
-/// where reading trims them away, but their escapes mean a blank anywhere.
-constexpr CStringView ESCAPED_IN_TEXTS = u"%=\n\r";
-constexpr CStringView ESCAPED_IN_NAMES = u"%=\n\r;#[@";
-constexpr CStringView UNESCAPED_IN_TEXTS = u"%=\n\r \t";
-constexpr CStringView UNESCAPED_IN_NAMES = u"%=\n\r;#[@ \t";
+/// its line into a comment, a heading or the unnamed value, and control characters would make the
+/// file unreadable. Blanks are escaped only at either end, where reading trims them away, but
+/// their escapes mean a blank anywhere.
+constexpr CStringView ESCAPED_IN_TEXTS = u"%=";
+constexpr CStringView ESCAPED_IN_NAMES = u"%=;#[@";
 constexpr size_t ESCAPE_LENGTH = 3;
+
+bool IsControl(char16_t c) {
+  return (c < FIRST_PRINTABLE && c != u'\t') || c == DELETE;
+}
 
 CString GetEscape(char16_t c) {
   return Format("%{:02X}", static_cast<unsigned>(c));
@@ -28,38 +40,61 @@ CString Escape(CStringView text, CStringView escaped) {
   const size_t first = text.find_first_not_of(BLANKS);
   const size_t last = text.find_last_not_of(BLANKS);
   CString result;
+  result.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     const bool at_an_end = i < first || i > last;  // Also when the text is all blanks.
-    const bool escape =
-        escaped.find(c) != CStringView::npos || (at_an_end && BLANKS.find(c) != CStringView::npos);
-    result += escape ? GetEscape(c) : CString(1, c);
+    const bool escape = escaped.find(c) != CStringView::npos || IsControl(c) ||
+                        (at_an_end && BLANKS.find(c) != CStringView::npos);
+    if (escape) {
+      result += GetEscape(c);
+    } else {
+      result += c;
+    }
   }
   return result;
 }
 
-/// A "%" that starts no known escape stands for itself.
+/// The character that an escape at the front of `text` stands for. A "%" that starts no escape
+/// that writing makes stands for itself.
+std::optional<char16_t> ReadEscape(CStringView text, CStringView escaped) {
+  if (text.size() < ESCAPE_LENGTH || text.front() != u'%') return std::nullopt;
+  const CString digits = ToUpper(text.substr(1, ESCAPE_LENGTH - 1));
+  const auto hex = [](char16_t c) -> int {
+    if (IsDigit(c)) return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  };
+  const int high = hex(digits[0]);
+  const int low = hex(digits[1]);
+  if (high < 0 || low < 0) return std::nullopt;
+  const auto c = static_cast<char16_t>(high * 16 + low);
+  const bool written =
+      escaped.find(c) != CStringView::npos || IsControl(c) || BLANKS.find(c) != CStringView::npos;
+  if (!written) return std::nullopt;
+  return c;
+}
+
 CString Unescape(CStringView text, CStringView escaped) {
   CString result;
+  result.reserve(text.size());
   while (!text.empty()) {
-    const auto* match = std::ranges::find_if(escaped, [text](char16_t c) {
-      return text.front() == u'%' && EqualsNoCase(text.substr(0, ESCAPE_LENGTH), GetEscape(c));
-    });
-    const bool found = match != escaped.end();
-    result += found ? *match : text.front();
-    text.remove_prefix(found ? ESCAPE_LENGTH : 1);
+    const std::optional<char16_t> c = ReadEscape(text, escaped);
+    result += c.value_or(text.front());
+    text.remove_prefix(c ? ESCAPE_LENGTH : 1);
   }
   return result;
 }
 
-CStringView Trim(CStringView text, CStringView characters) {
+template <typename View>
+View Trim(View text, View characters) {
   const size_t first = text.find_first_not_of(characters);
-  if (first == CStringView::npos) return {};
+  if (first == View::npos) return {};
   return text.substr(first, text.find_last_not_of(characters) - first + 1);
 }
 
 CStringView TrimKey(CStringView key) {
-  return Trim(key, u"\\");
+  return Trim(key, CStringView(u"\\"));
 }
 
 CString ToComparable(CStringView key) {
@@ -67,105 +102,158 @@ CString ToComparable(CStringView key) {
 }
 
 bool IsBelow(const CString& key, const CString& parent) {
-  return key.starts_with(parent + u'\\');
+  return key.size() > parent.size() && key.starts_with(parent) && key[parent.size()] == u'\\';
 }
 
-std::optional<CString> ParseHeading(CStringView line) {
-  line = Trim(line, BLANKS);
-  if (!line.starts_with(u'[') || !line.ends_with(u']')) return std::nullopt;
-  return ToComparable(Unescape(line.substr(1, line.size() - 2), UNESCAPED_IN_TEXTS));
+// The structure of a line lies in ASCII characters, which no other character's UTF-8 bytes hold,
+// so a line is classified before it is decoded.
+
+bool IsBlankOrComment(std::string_view line) {
+  line = Trim(line, BLANK_BYTES);
+  return line.empty() || line.starts_with(';') || line.starts_with('#');
 }
 
-bool IsBlankOrComment(CStringView line) {
-  line = Trim(line, BLANKS);
-  return line.empty() || line.starts_with(u';') || line.starts_with(u'#');
+bool IsHeading(std::string_view line) {
+  line = Trim(line, BLANK_BYTES);
+  return line.starts_with('[') && line.ends_with(']');
 }
 
 /// Blanks around the name and around the text do not count, as people write "Name = text".
-std::optional<RegistryValue> ParseValue(CStringView line) {
-  if (IsBlankOrComment(line) || Trim(line, BLANKS).starts_with(u'[')) return std::nullopt;
-  const size_t equals = line.find(u'=');
-  if (equals == CStringView::npos) return std::nullopt;
-  const CStringView name = Trim(line.substr(0, equals), BLANKS);
-  if (name.empty()) return std::nullopt;
-
-  return RegistryValue{name == UNNAMED_VALUE ? CString() : Unescape(name, UNESCAPED_IN_NAMES),
-                       Unescape(Trim(line.substr(equals + 1), BLANKS), UNESCAPED_IN_TEXTS)};
+bool IsValue(std::string_view line) {
+  if (IsBlankOrComment(line) || Trim(line, BLANK_BYTES).starts_with('[')) return false;
+  const size_t equals = line.find('=');
+  return equals != std::string_view::npos && !Trim(line.substr(0, equals), BLANK_BYTES).empty();
 }
 
-CString FormatValue(const RegistryValue& value) {
+std::optional<char> FindControl(std::string_view line) {
+  const auto* found = std::ranges::find_if(line, [](char c) { return IsControl(c); });
+  if (found == line.end()) return std::nullopt;
+  return *found;
+}
+
+CString ParseHeading(std::string_view line) {
+  const CString text = FromCodePage(Trim(line, BLANK_BYTES));
+  return ToComparable(Unescape(CStringView(text).substr(1, text.size() - 2), ESCAPED_IN_TEXTS));
+}
+
+RegistryValue ParseValue(std::string_view line) {
+  const size_t equals = line.find('=');
+  const CString name = FromCodePage(Trim(line.substr(0, equals), BLANK_BYTES));
+  return {name == UNNAMED_VALUE ? CString() : Unescape(name, ESCAPED_IN_NAMES),
+          Unescape(FromCodePage(Trim(line.substr(equals + 1), BLANK_BYTES)), ESCAPED_IN_TEXTS)};
+}
+
+std::string FormatValue(const RegistryValue& value) {
   const CString name =
       value.name.empty() ? CString(UNNAMED_VALUE) : Escape(value.name, ESCAPED_IN_NAMES);
-  return name + u'=' + Escape(value.text, ESCAPED_IN_TEXTS);
-}
-
-/// Editors of other systems may have left a byte-order mark and carriage returns.
-CStringList SplitIntoLines(std::string_view contents) {
-  if (contents.starts_with(BYTE_ORDER_MARK)) contents.remove_prefix(BYTE_ORDER_MARK.size());
-  CStringList lines;
-  while (!contents.empty()) {
-    std::string_view line = contents.substr(0, contents.find('\n'));
-    contents.remove_prefix(std::min(line.size() + 1, contents.size()));
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(FromCodePage(line));
-  }
-  return lines;
+  return ToCodePage(name + u'=' + Escape(value.text, ESCAPED_IN_TEXTS));
 }
 
 }  // namespace
 
+/// Editors of other systems may have left a byte-order mark and carriage returns.
 CRegistryText::CRegistryText(std::string_view contents) {
-  std::optional<CString> key;
-  for (const CString& text : SplitIntoLines(contents)) {
-    if (const auto heading = ParseHeading(text)) {
-      key = heading;
-      lines_.push_back({text, Kind::Heading, *heading});
-    } else if (const auto value = ParseValue(text); value && key) {
-      lines_.push_back({text, Kind::Value, *key, *value});
-    } else {
-      if (!damaged_line_ && !IsBlankOrComment(text)) damaged_line_ = lines_.size() + 1;
-      lines_.push_back({text});
+  if (contents.starts_with(BYTE_ORDER_MARK)) contents.remove_prefix(BYTE_ORDER_MARK.size());
+  text_.reserve(contents.size() + 1);
+  bool below_heading = false;
+  for (size_t number = 1; !contents.empty(); ++number) {
+    std::string_view line = contents.substr(0, contents.find('\n'));
+    contents.remove_prefix(std::min(line.size() + 1, contents.size()));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+
+    Kind kind = Kind::Other;
+    const std::optional<char> control = FindControl(line);
+    if (!control && IsHeading(line)) {
+      kind = Kind::Heading;
+      below_heading = true;
+    } else if (!control && below_heading && IsValue(line)) {
+      kind = Kind::Value;
+    } else if (!damaged_line_ && (control || !IsBlankOrComment(line))) {
+      damaged_line_ = number;
+      control_character_ = control;
+    }
+
+    Line& added = lines_.emplace_back(AddText(line, kind));
+    if (lines_.size() < 2 || kind != Kind::Other) continue;
+    // Runs of comments and blank lines share one entry.
+    Line& previous = lines_[lines_.size() - 2];
+    if (previous.kind == Kind::Other && previous.begin + previous.size + 1 == added.begin) {
+      previous.size = added.begin + added.size - previous.begin;
+      lines_.pop_back();
     }
   }
+}
+
+CRegistryText::Line CRegistryText::AddText(std::string_view text, Kind kind) {
+  if (text_.size() + text.size() + 1 > std::numeric_limits<uint32_t>::max()) {
+    throw CMemoryException();
+  }
+  const Line line{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(text.size()), kind};
+  text_.append(text);
+  text_ += '\n';
+  return line;
 }
 
 std::string CRegistryText::GetContents() const {
   std::string contents;
-  for (const Line& line : lines_) contents += ToCodePage(line.text) + '\n';
+  contents.reserve(text_.size());
+  for (const Line& line : lines_) contents.append(GetText(line)) += '\n';
   return contents;
 }
 
-std::optional<RegistryValues> CRegistryText::Read(CStringView key) const {
+void CRegistryText::VisitWithKeys(
+    const std::function<void(size_t index, const CString& key)>& visit) const {
+  CString key;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].kind == Kind::Heading) key = ParseHeading(GetText(lines_[i]));
+    visit(i, key);
+  }
+}
+
+bool CRegistryText::VisitValues(CStringView key,
+                                const std::function<void(const RegistryValue&)>& visit) const {
   const CString wanted = ToComparable(key);
   bool exists = false;
-  RegistryValues values;
-  for (const Line& line : lines_) {
-    if (line.kind == Kind::Heading) exists |= line.key == wanted || IsBelow(line.key, wanted);
-    if (line.kind != Kind::Value || line.key != wanted) continue;
+  VisitWithKeys([&](size_t index, const CString& line_key) {
+    const Line& line = lines_[index];
+    if (line.kind == Kind::Heading) exists |= line_key == wanted || IsBelow(line_key, wanted);
+    if (line.kind == Kind::Value && line_key == wanted) visit(ParseValue(GetText(line)));
+  });
+  return exists;
+}
 
-    const auto earlier = std::ranges::find(values, line.value.name, &RegistryValue::name);
-    if (earlier == values.end()) {
-      values.push_back(line.value);
+std::optional<RegistryValues> CRegistryText::Read(CStringView key) const {
+  RegistryValues values;
+  std::unordered_map<CString, size_t> positions;
+  const bool exists = VisitValues(key, [&](const RegistryValue& value) {
+    const auto [position, added] = positions.try_emplace(value.name, values.size());
+    if (added) {
+      values.push_back(value);
     } else {
-      *earlier = line.value;
+      values[position->second].text = value.text;
     }
-  }
+  });
   if (!exists) return std::nullopt;
   return values;
 }
 
-std::vector<RegistryLine> CRegistryText::GetLines() const {
-  std::vector<RegistryLine> lines;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    const Line& line = lines_[i];
-    if (line.kind == Kind::Other) continue;
-    lines.push_back(
-        {.number = i + 1,
-         .text = CString(Trim(line.text, BLANKS)),
-         .key = line.key,
-         .name = line.kind == Kind::Value ? std::optional(line.value.name) : std::nullopt});
-  }
-  return lines;
+void CRegistryText::VisitLines(const std::function<void(const RegistryLine&)>& visit) const {
+  size_t number = 1;
+  VisitWithKeys([&](size_t index, const CString& key) {
+    const Line& line = lines_[index];
+    const std::string_view text = GetText(line);
+    const size_t this_number = number;
+    number += line.kind == Kind::Other ? std::ranges::count(text, '\n') + 1 : 1;
+    if (line.kind == Kind::Other) return;
+    RegistryLine visited{
+        .number = this_number, .text = FromCodePage(Trim(text, BLANK_BYTES)), .key = key};
+    if (line.kind == Kind::Value) {
+      RegistryValue value = ParseValue(text);
+      visited.name = std::move(value.name);
+      visited.value = std::move(value.text);
+    }
+    visit(visited);
+  });
 }
 
 bool CRegistryText::IsSameKey(CStringView key, CStringView other) {
@@ -174,42 +262,63 @@ bool CRegistryText::IsSameKey(CStringView key, CStringView other) {
 
 void CRegistryText::Write(CStringView key, const RegistryValues& values) {
   const CString wanted = ToComparable(key);
-  auto end = static_cast<ptrdiff_t>(FindEndOf(key));
-  for (const RegistryValue& value : values) {
-    const Line new_line{FormatValue(value), Kind::Value, wanted, value};
-    const auto is_old_line = [&](const Line& line) {
-      return line.kind == Kind::Value && line.key == wanted && line.value.name == value.name;
-    };
-    if (std::ranges::any_of(lines_, is_old_line)) {
-      std::ranges::replace_if(lines_, is_old_line, new_line);
-    } else {
-      lines_.insert(lines_.begin() + end++, new_line);
+  std::unordered_map<CString, size_t> positions;
+  for (size_t i = 0; i < values.size(); ++i) positions.insert_or_assign(values[i].name, i);
+
+  // Lines that a value had already take its new text, each of them.
+  std::vector<std::optional<Line>> written(values.size());
+  std::optional<size_t> end;
+  VisitWithKeys([&](size_t index, const CString& line_key) {
+    Line& line = lines_[index];
+    if (line.kind == Kind::Other || line_key != wanted) return;
+    end = index + 1;
+    if (line.kind != Kind::Value) return;
+    const auto position = positions.find(ParseValue(GetText(line)).name);
+    if (position == positions.end()) return;
+    std::optional<Line>& text = written[position->second];
+    if (!text) text = AddText(FormatValue(values[position->second]), Kind::Value);
+    line = *text;
+  });
+
+  std::vector<Line> added;
+  if (!end) {
+    if (!lines_.empty() && !GetText(lines_.back()).empty() &&
+        !GetText(lines_.back()).ends_with('\n')) {
+      added.push_back(AddText("", Kind::Other));
+    }
+    added.push_back(
+        AddText(ToCodePage(u'[' + Escape(TrimKey(key), ESCAPED_IN_TEXTS) + u']'), Kind::Heading));
+    end = lines_.size();
+  }
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (!written[i] && positions.at(values[i].name) == i) {
+      added.push_back(AddText(FormatValue(values[i]), Kind::Value));
     }
   }
+  lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(*end), added.begin(), added.end());
 }
 
 void CRegistryText::Clear(CStringView key) {
   const CString wanted = ToComparable(key);
-  std::erase_if(lines_, [&](const Line& line) {
-    return IsBelow(line.key, wanted) || (line.kind == Kind::Value && line.key == wanted);
+  std::vector<bool> dropped(lines_.size());
+  VisitWithKeys([&](size_t index, const CString& line_key) {
+    const Kind kind = lines_[index].kind;
+    dropped[index] = kind != Kind::Other &&
+                     (IsBelow(line_key, wanted) || (kind == Kind::Value && line_key == wanted));
   });
+  size_t index = 0;
+  std::erase_if(lines_, [&](const Line&) { return dropped[index++]; });
 }
 
 void CRegistryText::Delete(CStringView key) {
   Clear(key);
   const CString wanted = ToComparable(key);
-  std::erase_if(lines_,
-                [&](const Line& line) { return line.kind == Kind::Heading && line.key == wanted; });
-}
-
-size_t CRegistryText::FindEndOf(CStringView key) {
-  const CString wanted = ToComparable(key);
-  for (size_t end = lines_.size(); end > 0; --end) {
-    if (lines_[end - 1].kind != Kind::Other && lines_[end - 1].key == wanted) return end;
-  }
-  if (!lines_.empty() && !lines_.back().text.empty()) lines_.emplace_back();
-  lines_.push_back({u'[' + Escape(TrimKey(key), ESCAPED_IN_TEXTS) + u']', Kind::Heading, wanted});
-  return lines_.size();
+  std::vector<bool> dropped(lines_.size());
+  VisitWithKeys([&](size_t index, const CString& line_key) {
+    dropped[index] = lines_[index].kind == Kind::Heading && line_key == wanted;
+  });
+  size_t index = 0;
+  std::erase_if(lines_, [&](const Line&) { return dropped[index++]; });
 }
 
 }  // namespace harbix::os

@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include <iostream>
+#include <new>
 
 #include <QCoreApplication>
 
@@ -9,7 +10,14 @@ namespace harbix {
 CApplication::CApplication() : signals_([this] { OnAppExit(); }) {}
 
 int CApplication::Run() {
-  if (InitInstance() && !exiting_) QCoreApplication::exec();
+  bool started = false;
+  try {
+    started = InitInstance();
+  } catch (const std::bad_alloc&) {
+    // A start that the owner can mend, by a smaller registry for one, must not look like a crash.
+    started = Fail(u"There is not enough memory to start");
+  }
+  if (started && !exiting_) QCoreApplication::exec();
   return ExitInstance();
 }
 

@@ -23,7 +23,7 @@ class AppSettingsTest : public SettingsFixture {
 };
 
 TEST_F(AppSettingsTest, TheRegistryLiesOverOurDefaultsAndThoseOverTheEngines) {
-  RestartWith("NetTcpPort=2121\nAnonWrite=TRUE\nNetPortState=false\nSysIdleTimeout=soon\n");
+  RestartWith("NetTcpPort=2121\nAnonWrite=TRUE\nNetPortState=false\nSysIdleTimeout=-9\n");
 
   EXPECT_EQ(GetIntSetting(setting::NET_LOGINS_PER_IP), 4);
   EXPECT_EQ(GetIntSetting(setting::NET_MAX_CONNECTION), 16);
@@ -31,7 +31,7 @@ TEST_F(AppSettingsTest, TheRegistryLiesOverOurDefaultsAndThoseOverTheEngines) {
   EXPECT_EQ(GetStringSetting(setting::SYS_WELCOME_MSG), u"\\My Documents\\Welcome.txt");
   EXPECT_EQ(GetStringSetting(setting::PASSWORD_FILE), u"\\Windows\\TarvelFTP.dat");
   EXPECT_EQ(GetIntSetting(setting::NET_TCP_PORT), 2121);
-  EXPECT_EQ(GetIntSetting(setting::SYS_IDLE_TIMEOUT), 0);
+  EXPECT_EQ(GetIntSetting(setting::SYS_IDLE_TIMEOUT), -9);
   EXPECT_TRUE(GetBoolSetting(setting::ANON_DELETE));
   EXPECT_TRUE(GetBoolSetting(setting::ANON_WRITE)) << "any letter case counts";
   EXPECT_TRUE(GetBoolSetting(setting::NET_PORT_STATE)) << "cannot be switched off";
@@ -61,6 +61,37 @@ TEST_F(AppSettingsTest, EverySwitchIsCheckedAndKeepsItsDefaultWhenEmpty) {
     EXPECT_FALSE(settings.Load(&problem));
     EXPECT_EQ(ToCodePage(problem),
               ToCodePage(key) + " is \"yes\", which is neither true nor false");
+  }
+}
+
+TEST_F(AppSettingsTest, EveryNumberIsCheckedAndKeepsItsDefaultWhenEmpty) {
+  const CPropertySet defaults = GetSettingsStore();
+  std::string empty_numbers;
+  for (const auto& [key, value] : defaults) {
+    if (value.empty() || !std::ranges::all_of(value, IsDigit)) continue;
+    EXPECT_NE(std::ranges::find(setting::NUMBERS, key), std::end(setting::NUMBERS))
+        << ToCodePage(key);
+    if (key != setting::NET_TCP_PORT) empty_numbers += ToCodePage(key) + "=\n";
+  }
+  RestartWith(empty_numbers);
+  EXPECT_TRUE(GetSettingsStore().Equals(defaults));
+
+  for (const CStringView key : setting::NUMBERS) {
+    RestartWith(ToCodePage(key) + "=-7\n");
+    EXPECT_EQ(GetIntSetting(key), -7);
+    RestartWith(ToCodePage(key) + "= +0012 \n");
+    EXPECT_EQ(GetIntSetting(key), 12);
+    for (const std::string text : {"five", "5min", "1 2", "0x10", "4.5", "-", "12;"}) {
+      CAppSettings settings;
+      WriteHostFile(RegistryPath(),
+                    "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n" + ToCodePage(key) + "=" + text);
+      CString problem;
+      EXPECT_FALSE(settings.Load(&problem));
+      const std::string reason = key == setting::NET_TCP_PORT
+                                     ? "which is not a whole number from 0 to 65535"
+                                     : "which is not a whole number";
+      EXPECT_EQ(ToCodePage(problem), ToCodePage(key) + " is \"" + text + "\", " + reason);
+    }
   }
 }
 

@@ -28,6 +28,7 @@ namespace harbix::test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using testing::HasSubstr;
 
 TEST(ProgramTest, MovesAFileBothWaysForCurl) {
@@ -158,6 +159,13 @@ TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
            "\", which is more than the 512 sessions that a pool "
            "may hold";
   };
+  const auto control_character = [&file](int line, const std::string& code) {
+    return "Cannot understand " + file + ", line " + std::to_string(line) +
+           ": it holds the control character " + code + ", which has no place in a line of text";
+  };
+  const auto no_number = [](const std::string& name, const std::string& text) {
+    return name + " is \"" + text + "\", which is not a whole number";
+  };
   const std::string not_regular = "Cannot read " + file + ": Not a regular file";
   std::vector<std::pair<std::function<void()>, std::string>> cases = {
       {[] { fs::create_directories(RegistryPath()); }, "Cannot read " + file + ": Is a directory"},
@@ -171,7 +179,26 @@ TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
       {settings("damaged\n"), damaged_line(3)},
       {settings("[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules\nIp0000=10.0.0.0\n"),
        damaged_line(3)},
-      {settings("\x93\x07\xFF\x1B\xC4q\x8E\n" + RandomBytes(4096)), damaged_line(3)},
+      {settings("\x93\x07\xFF\x1B\xC4q\x8E\n" + RandomBytes(4096)), control_character(3, "0x07")},
+      {settings("AnonWrite=\0false\n"s), control_character(3, "0x00")},
+      {settings("SysReqSSLLogin=\0true\n"s), control_character(3, "0x00")},
+      {settings(port_line.substr(0, port_line.size() - 1) + "\0junk\n"s),
+       control_character(3, "0x00")},
+      {settings("; a note\x1B[0m\nSysName=Dock\n"), control_character(3, "0x1B")},
+      {[] {
+         WriteHostFile(RegistryPath(),
+                       std::string(SETTINGS_HEADING) + std::string(os::MAX_REGISTRY_SIZE, ';'));
+       },
+       "Cannot read " + file + ": it is " +
+           std::to_string(SETTINGS_HEADING.size() + os::MAX_REGISTRY_SIZE) +
+           " bytes long, and the program reads at most 16777216 bytes (16 MiB) of settings"},
+      {settings("SysCmdTimeout=five\n"), no_number("SysCmdTimeout", "five")},
+      {settings("SysIdleTimeout=5min\n"), no_number("SysIdleTimeout", "5min")},
+      {settings("SysLoginAttempts=three\n"), no_number("SysLoginAttempts", "three")},
+      {settings("NetLoginsPerIp=four\n"), no_number("NetLoginsPerIp", "four")},
+      {settings("NetMaxConnection=abc\n"), no_number("NetMaxConnection", "abc")},
+      {settings("SysDeflComprLevel=max\n"), no_number("SysDeflComprLevel", "max")},
+      {settings("NetRuleCount=2 rules\n"), no_number("NetRuleCount", "2 rules")},
       {settings("NetTcpPort=abc\n"), no_port("abc")},
       {settings("NetTcpPort=99999\n"), no_port("99999")},
       {settings("NetTcpPort=-1\n"), no_port("-1")},
@@ -270,9 +297,6 @@ TEST(ProgramTest, SaysAtStartWhatClientsGetFromSettingsThatLeaveThemUnserved) {
   } cases[] = {
       {{{"NetMaxConnection", "0"}},
        "NetMaxConnection is \"0\", which allows no session: every client gets 421",
-       421},
-      {{{"NetMaxConnection", "abc"}},
-       "NetMaxConnection is \"abc\", which allows no session: every client gets 421",
        421},
       {{{"SysRootFolder", "\\Missing\\"}}, no_folder("\\Missing\\"), 550},
       {{{"SysRootFolder", "\\file.txt"}}, no_folder("\\file.txt"), 550},
@@ -538,6 +562,7 @@ TEST(RunScriptTest, PrintsNoAddressThatTheProgramWillNotServe) {
       std::string(SETTINGS_HEADING) + "NetTcpPort=\n",
       std::string(SETTINGS_HEADING) + "NetTcpPort=2121\nNetMaxConnection=513\n",
       std::string(SETTINGS_HEADING) + "NetTcpPort=2121\nSSLState=on\n",
+      std::string(SETTINGS_HEADING) + "NetTcpPort=2121\nSysLoginAttempts=three\n",
       std::string(SETTINGS_HEADING) + "NetTcpPort=2121\ndamaged\n",
       "NetTcpPort=2121\n",
       "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\nNetTcpPort=2121\n",

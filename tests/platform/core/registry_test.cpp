@@ -43,24 +43,35 @@ TEST(RegistryTest, ReadsWhatAPersonWrote) {
 
 TEST(RegistryTest, ALineThatMeansNothingKeepsTheWholeFileFromBeingReadOrChanged) {
   using namespace std::string_literals;
+  const std::string meaningless =
+      ": it is neither blank, a comment, a [heading] nor name=value below a heading";
+  const auto control = [](const std::string& code) {
+    return ": it holds the control character " + code + ", which has no place in a line of text";
+  };
   const struct {
     std::string contents;
     size_t line;
+    std::string reason;
   } cases[] = {
-      {"[A]\nx=1\n\n; fine\ndamaged\n", 5},
-      {"[A]\nx=1\n[B\ny=2\n", 3},
-      {"x=1\n[A]\n", 1},
-      {"[A]\n = nameless\n", 2},
-      {"\xEF\xBB\xBF\r\n[A]\r\n\x93\x07\xFF\x00\x1B\xC4q\x8E\r\n"s, 3},
+      {"[A]\nx=1\n\n; fine\ndamaged\n", 5, meaningless},
+      {"[A]\nx=1\n[B\ny=2\n", 3, meaningless},
+      {"x=1\n[A]\n", 1, meaningless},
+      {"[A]\n = nameless\n", 2, meaningless},
+      {"\xEF\xBB\xBF\r\n[A]\r\n\x93\xFF\xC4q\x8E\r\n"s, 3, meaningless},
+      {"\xEF\xBB\xBF\r\n[A]\r\n\x93\x07\xFF\x00\x1B\xC4q\x8E\r\n"s, 3, control("0x07")},
+      {"[A]\nx=\0true\n"s, 2, control("0x00")},
+      {"[A]\nx=1\0junk\n"s, 2, control("0x00")},
+      {"[A]\n; a note\0\n"s, 2, control("0x00")},
+      {"[A\x1B]\n", 1, control("0x1B")},
+      {"[A]\nx=a\rb\n", 2, control("0x0D")},
+      {"[A]\nx=\x7F\n", 2, control("0x7F")},
   };
-  for (const auto& [contents, line] : cases) {
+  for (const auto& [contents, line, reason] : cases) {
     WriteHostFile(RegistryPath(), contents);
     CString problem;
     EXPECT_EQ(os::ReadRegistryKey(u"A", &problem), std::nullopt) << contents;
     EXPECT_EQ(ToCodePage(problem), "Cannot understand " + RegistryPath().string() + ", line " +
-                                       std::to_string(line) +
-                                       ": it is neither blank, a comment, a [heading] nor "
-                                       "name=value below a heading")
+                                       std::to_string(line) + reason)
         << contents;
     EXPECT_FALSE(os::WriteRegistryKey(u"A", {{u"x", u"2"}}));
     EXPECT_FALSE(os::DeleteRegistryKey(u"A"));
@@ -70,8 +81,9 @@ TEST(RegistryTest, ALineThatMeansNothingKeepsTheWholeFileFromBeingReadOrChanged)
 
 TEST(RegistryTest, AnyNameAndTextComeBack) {
   RegistryValues values;
-  for (const CString& text : CStringList{u"", u"@", u"a=b", u"%0A", u"x\r\n[Other]\r", u"; c",
-                                         u" #c", u"[k]", u" é😀 ", FromCodePage("\xFF")}) {
+  for (const CString& text :
+       CStringList{u"", u"@", u"a=b", u"%0A", u"x\r\n[Other]\r", u"; c", u" #c", u"[k]", u" é😀 ",
+                   FromCodePage("\xFF"), CString(u"a\0b", 3), u"\x1B[1m\x7F\x01"}) {
     values.push_back({text, text});
   }
   ASSERT_TRUE(os::WriteRegistryKey(u"Odd]\n%25", values));
