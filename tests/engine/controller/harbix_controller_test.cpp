@@ -101,6 +101,8 @@ TEST_F(ControllerTest, OpensNoPortForSettingsThatItCannotStartWith) {
       {setting::NET_MAX_CONNECTION, u"513"},
       {setting::NET_MAX_CONNECTION, u"2147483647"},
       {setting::NET_MAX_CONNECTION, u"-1"},
+      {setting::SYS_CMD_TIMEOUT, u"five"},
+      {setting::NET_LOGINS_PER_IP, u"4 per address"},
   };
   for (const auto& [key, text] : cases) {
     const std::optional<CString> before = Controller().GetSettings().GetString(key);
