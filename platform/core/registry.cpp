@@ -43,8 +43,8 @@ std::optional<CRegistryText> Load(CString& problem) {
     return std::nullopt;
   }
 
-  std::optional<CRegistryText> registry(std::in_place, contents.value_or(""));
-  contents.reset();
+  std::optional<CRegistryText> registry(std::in_place,
+                                        contents ? std::move(*contents) : std::string());
   if (const std::optional<size_t> line = registry->GetDamagedLine()) {
     problem = DescribeDamage(*registry, *line);
     return std::nullopt;

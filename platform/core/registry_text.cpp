@@ -151,15 +151,47 @@ std::string FormatValue(const RegistryValue& value) {
 
 }  // namespace
 
-/// Editors of other systems may have left a byte-order mark and carriage returns.
-CRegistryText::CRegistryText(std::string_view contents) {
-  if (contents.starts_with(BYTE_ORDER_MARK)) contents.remove_prefix(BYTE_ORDER_MARK.size());
-  text_.reserve(contents.size() + 1);
+CRegistryText::CRegistryText(std::string contents) : text_(std::move(contents)) {
+  Normalise();
+  // Counted first, so that the lines take no more room than they need.
+  size_t count = 0;
+  Classify([&count](size_t, size_t, Kind) { ++count; });
+  lines_.reserve(count);
+  Classify([this](size_t begin, size_t size, Kind kind) {
+    lines_.push_back({static_cast<uint32_t>(begin), static_cast<uint32_t>(size), kind});
+  });
+}
+
+/// Editors of other systems may have left a byte-order mark and carriage returns. The text is
+/// mended where it lies, so that a large file is not held twice.
+void CRegistryText::Normalise() {
+  if (text_.size() > std::numeric_limits<uint32_t>::max() - 1) throw CMemoryException();
+  const size_t size = text_.size();
+  size_t read = text_.starts_with(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.size() : 0;
+  size_t end = 0;
+  while (read < size) {
+    const size_t stop = std::min(text_.find('\n', read), size);
+    size_t length = stop - read;
+    if (length > 0 && text_[read + length - 1] == '\r') --length;
+    std::char_traits<char>::move(text_.data() + end, text_.data() + read, length);
+    end += length;
+    read = stop + 1;
+    // Only where nothing was dropped before can a last line without its line feed fill the text.
+    if (end == text_.size()) text_ += '\n';
+    text_[end++] = '\n';
+  }
+  text_.resize(end);
+}
+
+void CRegistryText::Classify(const std::function<void(size_t, size_t, Kind)>& add) {
   bool below_heading = false;
-  for (size_t number = 1; !contents.empty(); ++number) {
-    std::string_view line = contents.substr(0, contents.find('\n'));
-    contents.remove_prefix(std::min(line.size() + 1, contents.size()));
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  damaged_line_.reset();
+  control_character_.reset();
+  std::optional<std::pair<size_t, size_t>> others;  // Where a run of other lines starts and ends.
+  size_t number = 1;
+  for (size_t begin = 0; begin < text_.size(); ++number) {
+    const size_t end = text_.find('\n', begin);
+    const std::string_view line(text_.data() + begin, end - begin);
 
     Kind kind = Kind::Other;
     const std::optional<char> control = FindControl(line);
@@ -173,15 +205,17 @@ CRegistryText::CRegistryText(std::string_view contents) {
       control_character_ = control;
     }
 
-    Line& added = lines_.emplace_back(AddText(line, kind));
-    if (lines_.size() < 2 || kind != Kind::Other) continue;
     // Runs of comments and blank lines share one entry.
-    Line& previous = lines_[lines_.size() - 2];
-    if (previous.kind == Kind::Other && previous.begin + previous.size + 1 == added.begin) {
-      previous.size = added.begin + added.size - previous.begin;
-      lines_.pop_back();
+    if (kind == Kind::Other) {
+      others = {others ? others->first : begin, end};
+    } else {
+      if (others) add(others->first, others->second - others->first, Kind::Other);
+      others.reset();
+      add(begin, line.size(), kind);
     }
+    begin = end + 1;
   }
+  if (others) add(others->first, others->second - others->first, Kind::Other);
 }
 
 CRegistryText::Line CRegistryText::AddText(std::string_view text, Kind kind) {

@@ -21,7 +21,7 @@ namespace harbix::os {
 /// takes one pass over the lines, so a large file costs time and memory in proportion to its size.
 class CRegistryText {
  public:
-  explicit CRegistryText(std::string_view contents);
+  explicit CRegistryText(std::string contents);
 
   std::string GetContents() const;
 
@@ -66,6 +66,13 @@ class CRegistryText {
     return {text_.data() + line.begin, line.size};
   }
   Line AddText(std::string_view text, Kind kind);
+
+  /// Drops the byte-order mark and the carriage returns at the ends of lines, and ends every line
+  /// with a line feed.
+  void Normalise();
+
+  /// Calls `add` for each entry that the lines make, with where its text begins and its size.
+  void Classify(const std::function<void(size_t begin, size_t size, Kind kind)>& add);
 
   /// Calls `visit` for each line with the key that it lies in, in the form in which keys are
   /// compared; empty for lines above the first heading.
