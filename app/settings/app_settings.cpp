@@ -7,9 +7,12 @@
 #include "engine/settings/setting_readers.h"
 #include "foundation/settings/registry_store.h"
 #include "foundation/util/path.h"
+#include "platform/core/format.h"
 #include "platform/core/home.h"
 #include "platform/core/password.h"
+#include "platform/core/registry.h"
 #include "platform/core/secrets.h"
+#include "platform/ui/power.h"
 
 namespace harbix {
 namespace {
@@ -62,6 +65,18 @@ void RestoreEmptyValues(CPropertySet& store, const CPropertySet& defaults) {
   }
 }
 
+/// The idle time-outs of the power settings are numbers as well, which the platform reads.
+std::optional<CString> FindUnreadablePowerValue() {
+  std::optional<CString> problem;
+  os::VisitRegistryKey(os::POWER_KEY, [&problem](const RegistryValue& value) {
+    const bool read = std::ranges::find(os::POWER_VALUES, value.name) != std::end(os::POWER_VALUES);
+    if (problem || !read || value.text.empty() || IsWholeNumber(value.text)) return;
+    problem = Format("{} is \"{}\" below [{}], which is not a whole number", value.name, value.text,
+                     os::POWER_KEY);
+  });
+  return problem;
+}
+
 bool ProtectClearPassPhrase() {
   const CString stored = GetStringSetting(setting::SSL_PASS_PHRASE);
   return os::IsProtectedSecret(stored) || SetPassPhrase(stored);
@@ -103,6 +118,7 @@ bool CAppSettings::Load(CString* problem) {
   // number, a number with words after it could do the same.
   std::optional<CString> unread_value = FindUnreadableSwitch(store_);
   if (!unread_value) unread_value = FindUnreadableNumber(store_);
+  if (!unread_value) unread_value = FindUnreadablePowerValue();
   if (unread_value) {
     if (problem != nullptr) *problem = *unread_value;
     return false;

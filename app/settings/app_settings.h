@@ -27,8 +27,8 @@ class CAppSettings {
   /// switch or number without a value keeps its default, and a name that no setting has is not
   /// taken. False when the device has no core library, beside which the user file belongs, or
   /// when the registry exists but cannot be read or understood, since the defaults let anybody in.
-  /// A switch that is neither "true" nor "false", and a number that is no whole number, are not
-  /// understood. `problem` then says why.
+  /// A switch that is neither "true" nor "false", and a number that is no whole number, the power
+  /// settings' idle time-outs among them, are not understood. `problem` then says why.
   bool Load(CString* problem = nullptr);
 
   CPropertySet& GetStore() { return store_; }

@@ -18,9 +18,6 @@
 namespace harbix {
 namespace {
 
-constexpr CStringView POWER_VALUES[] = {u"BatteryIdleTimeout", u"ExternalIdleTimeout",
-                                        u"WakeUpIdleTimeout"};
-
 /// The names of a rule's halves: a word and four digits.
 constexpr CStringView RULE_PREFIXES[] = {u"Ip", u"Mask"};
 constexpr size_t RULE_INDEX_DIGITS = 4;
@@ -70,7 +67,7 @@ bool IsReadName(ReadKey key, CStringView name) {
     case ReadKey::Rules:
       return IsRuleName(name);
     case ReadKey::Power:
-      return std::ranges::find(POWER_VALUES, name) != std::end(POWER_VALUES);
+      return std::ranges::find(os::POWER_VALUES, name) != std::end(os::POWER_VALUES);
     case ReadKey::AppManager:
       return name.empty();
     case ReadKey::None:

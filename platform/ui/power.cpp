@@ -25,9 +25,9 @@ IdleTimeouts GetIdleTimeouts() {
   for (const auto& [name, text] : ReadRegistryKey(POWER_KEY).value_or(RegistryValues{})) {
     const std::chrono::seconds span(ScanInt32(text).value_or(-1));
     if (span.count() < 0) continue;
-    if (name == u"BatteryIdleTimeout") timeouts.battery = span;
-    if (name == u"ExternalIdleTimeout") timeouts.external_power = span;
-    if (name == u"WakeUpIdleTimeout") timeouts.wake_up = span;
+    if (name == BATTERY_IDLE_TIMEOUT) timeouts.battery = span;
+    if (name == EXTERNAL_IDLE_TIMEOUT) timeouts.external_power = span;
+    if (name == WAKE_UP_IDLE_TIMEOUT) timeouts.wake_up = span;
   }
   return timeouts;
 }

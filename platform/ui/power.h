@@ -17,8 +17,13 @@ struct IdleTimeouts {
 
 namespace os {
 
-/// The registry key of the idle time-outs.
+/// The registry key of the idle time-outs, and the names of its values, which are numbers.
 inline constexpr CStringView POWER_KEY = u"SYSTEM\\Power";
+inline constexpr CStringView BATTERY_IDLE_TIMEOUT = u"BatteryIdleTimeout";
+inline constexpr CStringView EXTERNAL_IDLE_TIMEOUT = u"ExternalIdleTimeout";
+inline constexpr CStringView WAKE_UP_IDLE_TIMEOUT = u"WakeUpIdleTimeout";
+inline constexpr CStringView POWER_VALUES[] = {BATTERY_IDLE_TIMEOUT, EXTERNAL_IDLE_TIMEOUT,
+                                               WAKE_UP_IDLE_TIMEOUT};
 
 /// The values "BatteryIdleTimeout", "ExternalIdleTimeout" and "WakeUpIdleTimeout" of the registry
 /// key `SYSTEM\Power`, in seconds. One that is missing or no such number keeps its default.

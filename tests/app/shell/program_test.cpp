@@ -199,6 +199,8 @@ TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
       {settings("NetMaxConnection=abc\n"), no_number("NetMaxConnection", "abc")},
       {settings("SysDeflComprLevel=max\n"), no_number("SysDeflComprLevel", "max")},
       {settings("NetRuleCount=2 rules\n"), no_number("NetRuleCount", "2 rules")},
+      {settings("[SYSTEM\\Power]\nBatteryIdleTimeout=5min\n"),
+       "BatteryIdleTimeout is \"5min\" below [SYSTEM\\Power], which is not a whole number"},
       {settings("NetTcpPort=abc\n"), no_port("abc")},
       {settings("NetTcpPort=99999\n"), no_port("99999")},
       {settings("NetTcpPort=-1\n"), no_port("-1")},
