@@ -126,6 +126,14 @@ TEST(RegistryTest, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(ListHostFolder(os::GetHomeDirectory()), (Names{"device", "registry.ini"}));
 }
 
+TEST(RegistryTest, NoSaveMakesAFileThatTheNextStartWouldRefuse) {
+  WriteHostFile(RegistryPath(), "[A]\nx=1\n");
+  const CString half(os::MAX_REGISTRY_SIZE / 2, u'v');
+  ASSERT_TRUE(os::WriteRegistryKey(u"A", {{u"y", half}}));
+  EXPECT_FALSE(os::WriteRegistryKey(u"A", {{u"z", half}}));
+  EXPECT_EQ(os::ReadRegistryKey(u"A"), (RegistryValues{{u"x", u"1"}, {u"y", half}}));
+}
+
 TEST(RegistryTest, AFileThatCannotBeReadIsNotWrittenOver) {
   ASSERT_FALSE(os::PrepareHome());
   ASSERT_EQ(mkfifo(RegistryPath().c_str(), 0600), 0);
