@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/settings/registry_store.h"
+#include "tests/support/wait.h"
 
 namespace harbix::test {
 namespace {
@@ -23,6 +24,14 @@ void StoreSettings(const StoredSettings& settings) {
 
 std::filesystem::path GetServerProgram() {
   return HARBIX_PROGRAM;
+}
+
+std::unique_ptr<CChildProcess> StartProgram(const CReservedPort& port,
+                                            std::vector<std::string> before) {
+  before.push_back(GetServerProgram());
+  auto program = std::make_unique<CChildProcess>(before);
+  WaitUntil([&] { return port.HasListener() || !program->IsRunning(); });
+  return program;
 }
 
 CServerProcess::CServerProcess(const StoredSettings& settings, std::filesystem::path program)

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/reserved_port.h"
@@ -20,6 +21,11 @@ void StoreSettings(const StoredSettings& settings);
 
 /// The path of the built `Harbix`.
 std::filesystem::path GetServerProgram();
+
+/// Starts the built program on the registry that the test wrote, with `before` ahead of it on the
+/// command line (such as `prlimit` and its limits), and waits until it listens on `port` or ends.
+std::unique_ptr<CChildProcess> StartProgram(const CReservedPort& port,
+                                            std::vector<std::string> before = {});
 
 /// The built program, serving the running test's home on a free port.
 class CServerProcess {

@@ -103,13 +103,6 @@ TEST(ProgramTest, SaysInOneLineWhyItCannotStart) {
   }
 }
 
-/// Starts the program and waits until it listens on `port` or ends.
-std::unique_ptr<CChildProcess> StartProgram(const CReservedPort& port) {
-  auto program = std::make_unique<CChildProcess>(std::vector<std::string>{GetServerProgram()});
-  WaitUntil([&] { return port.HasListener() || !program->IsRunning(); });
-  return program;
-}
-
 TEST(ProgramTest, ReadsSettingsWithBlanksAroundTheEqualsSign) {
   const CReservedPort port;
   WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) + "  SysAnonState = false\n" +

@@ -8,7 +8,6 @@
 #include "tests/support/reserved_port.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/server_process.h"
-#include "tests/support/wait.h"
 
 namespace harbix::test {
 namespace {
@@ -22,16 +21,6 @@ constexpr bool SANITIZED = true;  // Their shadow memory counts against any limi
 #else
 constexpr bool SANITIZED = false;
 #endif
-
-/// Starts the program on the registry that the test wrote, with `before` ahead of its name, and
-/// waits until it listens on `port` or ends.
-std::unique_ptr<CChildProcess> StartProgram(const CReservedPort& port,
-                                            std::vector<std::string> before = {}) {
-  before.push_back(GetServerProgram());
-  auto program = std::make_unique<CChildProcess>(before);
-  WaitUntil([&] { return port.HasListener() || !program->IsRunning(); });
-  return program;
-}
 
 std::string Line(size_t number) {
   return "Harbix: " + RegistryPath().string() + ", line " + std::to_string(number) + ": ";
