@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/exception.h"
 #include "platform/core/format.h"
@@ -15,8 +16,8 @@ constexpr CStringView UNNAMED_VALUE = u"@";
 constexpr CStringView BLANKS = u" \t";
 constexpr std::string_view BLANK_BYTES = " \t";
 
-/// Below the blank, only the tab belongs in a line of text; so does nothing from DEL on that
-/// ASCII would call a control character.
+/// The control characters of ASCII, those below the blank and DEL, have no place in a line of
+/// text, but for the tab.
 constexpr char FIRST_PRINTABLE = ' ';
 constexpr char DELETE = '\x7F';
 
