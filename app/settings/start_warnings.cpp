@@ -141,15 +141,16 @@ void FindOverriddenRegistryLines(CStartWarnings& warnings) {
   os::VisitRegistryLines([&](const RegistryLine& line) {
     const ReadKey key = keys.Classify(line.key);
     if (!line.name || !IsReadName(key, *line.name)) return;
-    const auto [last, added] = last_lines.try_emplace({line.key, *line.name}, line.number);
-    if (!added) {
+    const auto found = last_lines.try_emplace({line.key, *line.name}, line.number);
+    size_t& last = found.first->second;
+    if (!found.second) {
       warnings.Add([&] {
         return Format(
             "{}: \"{}\" is given again below the same heading on line {}, which counts "
             "instead, so this line changes nothing",
-            DescribeLine(last->second), *line.name, line.number);
+            DescribeLine(last), *line.name, line.number);
       });
-      last->second = line.number;
+      last = line.number;
     }
     const bool forced = key == ReadKey::Settings && *line.name == setting::NET_PORT_STATE &&
                         !EqualsNoCase(line.value.value_or(CString()), u"true");
