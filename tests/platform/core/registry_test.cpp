@@ -88,6 +88,8 @@ TEST(RegistryTest, AnyNameAndTextComeBack) {
   }
   ASSERT_TRUE(os::WriteRegistryKey(u"Odd]\n%25", values));
   EXPECT_EQ(os::ReadRegistryKey(u"Odd]\n%25"), values);
+  EXPECT_THAT(ReadHostFile(RegistryPath()),
+              testing::HasSubstr("\na%00b=a%00b\n%1B%5B1m%7F%01=%1B[1m%7F%01\n"));
   EXPECT_EQ(fs::status(RegistryPath()).permissions(), OWNER_ONLY);
 
   // Blanks are escaped where reading would trim them, and only there.
