@@ -260,6 +260,7 @@ class CHarbixConnection : public CFtpConnection {
   /// False while the check goes on.
   bool FinishLoginCheck();
   void DropLoginCheck();
+  std::shared_ptr<CLoginTicket> TakeLoginCheck();
 
   // option_commands.cpp
   void HandleType(const Request& request);

@@ -78,5 +78,38 @@ TEST_F(LoginCheckTest, AServerThatStopsDuringACheckDropsItsResult) {
   next.Converse({{"PWD", 257}});
 }
 
+// As scripts and `nc -N` do: the client shuts its sending side right behind its last line.
+TEST_F(LoginCheckTest, AClientThatStopsSendingDuringItsCheckIsAnsweredBeforeTheClose) {
+  const struct {
+    const char* lines;
+    const char* replies;
+  } cases[] = {
+      {"PASS secret\r\nPWD\r\nQUIT\r\n",
+       "230 User logged in, proceed.\r\n257 \"/\" is current directory.\r\n221 Goodbye.\r\n"},
+      {"PASS secret\r\nPWD\r\n",
+       "230 User logged in, proceed.\r\n257 \"/\" is current directory.\r\n"},
+      {"PASS wrong\r\nPWD\r\nQUIT\r\n",
+       "530 Not logged in.\r\n530 Not logged in.\r\n221 Goodbye.\r\n"},
+  };
+  for (const auto& [lines, replies] : cases) {
+    CFtpClient client = Connect();
+    SendWhileHeld(client, std::string("USER admin\r\n") + lines);
+    EXPECT_EQ(client.ReadReply().code, 331) << lines;
+    client.GetControl().ShutDownSending();
+    host.Tick();  // The session has read the end of the input meanwhile.
+    Gate().Open();
+    EXPECT_EQ(client.GetControl().ReceiveToEnd(), replies) << lines;
+  }
+
+  // A reset still ends the session at once, with its check under way.
+  CFtpClient broken = Connect();
+  SendWhileHeld(broken, "USER admin\r\nPASS secret\r\nPWD\r\n");
+  EXPECT_EQ(broken.ReadReply().code, 331);
+  broken.GetControl().Reset();
+  host.TickUntil([&] { return host.GetController().GetActiveSessionCount() == 1; });
+  EXPECT_EQ(Gate().GetWaiting(), 1);
+  Gate().Open();
+}
+
 }  // namespace
 }  // namespace harbix::test
