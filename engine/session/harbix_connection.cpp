@@ -204,7 +204,6 @@ void CHarbixConnection::Dismiss(CloseReason reason, ReplyCode code, CStringView 
   DropTransfer();
   close_reason_ = reason;
   SetCurrentCommand(Command::Quit, SessionPhase::Dismissed);
-  StampActivity();
   SendReply(Command::Quit, code, text);
 }
 
@@ -229,6 +228,7 @@ void CHarbixConnection::SendReply(Command command, ReplyCode code, CStringView t
   OnReply(command, IsError(code) ? LogLevel::Warning : LogLevel::Information, code,
           text.empty() ? CStringView(line) : text);
   if (IsError(code)) state_.pause_start = CTime::Now();
+  StampActivity();
   control_stream_.WriteLine(line);
 }
 
@@ -238,6 +238,7 @@ void CHarbixConnection::Reply(const Request& request, ReplyCode code, CStringVie
 
 /// Sends the lines of a device file, if there is one, and then the code's default line.
 void CHarbixConnection::SendMessageReply(ReplyCode code, const std::optional<CString>& file) {
+  StampActivity();
   control_stream_.BeginMessage(ToNumber(code), GetReplyText(code));
   if (file) control_stream_.OpenFile(*file);
   control_stream_.SendLines();

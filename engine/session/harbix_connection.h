@@ -132,6 +132,7 @@ class CHarbixConnection : public CFtpConnection {
   void CloseAfterPeer();
   void Dismiss(CloseReason reason, ReplyCode code, CStringView text = {});
   void CheckIdleTime();
+  /// Every reply counts as activity, whatever made it: the client's idle time starts from it.
   void SendReply(Command command, ReplyCode code, CStringView text = {});
   void Reply(const Request& request, ReplyCode code, CStringView text = {});
   void SendMessageReply(ReplyCode code, const std::optional<CString>& file);

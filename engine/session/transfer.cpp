@@ -83,7 +83,6 @@ bool CHarbixConnection::IsTransferComplete() {
 void CHarbixConnection::EndTransfer(ReplyCode code) {
   const Command command = state_.current.command;
   DropTransfer(!IsError(code));
-  StampActivity();
   try {
     SendReply(command, code);
   } catch (const CException&) {

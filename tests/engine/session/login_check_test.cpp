@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/clock.h"
 #include "tests/engine/session/session_fixture.h"
 
 namespace harbix::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 class LoginCheckTest : public SessionFixture {
  protected:
@@ -109,6 +112,36 @@ TEST_F(LoginCheckTest, AClientThatStopsSendingDuringItsCheckIsAnsweredBeforeTheC
   host.TickUntil([&] { return host.GetController().GetActiveSessionCount() == 1; });
   EXPECT_EQ(Gate().GetWaiting(), 1);
   Gate().Open();
+}
+
+TEST_F(LoginCheckTest, TheIdleTimeStartsAgainAtTheReplyToPass) {
+  Restart({{setting::SYS_IDLE_TIMEOUT, u"3"}});
+  const struct {
+    const char* password;
+    int code;
+  } cases[] = {{"secret", 230}, {"wrong", 530}};
+  for (const auto& [password, code] : cases) {
+    CFtpClient client = Connect();
+    SendWhileHeld(client, fmt::format("USER admin\r\nPASS {}\r\n", password));
+    EXPECT_EQ(client.ReadReply().code, 331);
+    // The wait is the server's, however long it lasts.
+    os::AdvanceClock(10s);
+    host.Tick();
+    EXPECT_EQ(client.GetControl().ReceiveAvailable(), "") << password;
+
+    // The check ends between two ticks.
+    os::AdvanceClock(2s);
+    Gate().Open();
+    EXPECT_EQ(client.ReadReply().code, code);
+    os::AdvanceClock(2s);
+    host.Tick();
+    EXPECT_EQ(client.GetControl().ReceiveAvailable(), "") << password;
+    os::AdvanceClock(1s);
+    host.Tick();
+    EXPECT_EQ(client.GetControl().ReceiveToEnd(),
+              "421 Timeout (3 seconds): closing control connection.\r\n")
+        << password;
+  }
 }
 
 }  // namespace
