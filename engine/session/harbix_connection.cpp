@@ -155,6 +155,11 @@ void CHarbixConnection::OnTimer() {
     return;
   }
   if (!GetControlSocket().IsOpen()) return CloseAfterPeer();
+  if (IsIn(SessionPhase::Checking) && login_check_->HasEnded()) {
+    // Its event is lost when the queue cannot take it, so the tick looks as well.
+    RunOnControlConnection(FTP_EVENT_RECEIVE, &CHarbixConnection::DispatchCommand);
+    if (ended_) return;
+  }
   try {
     owner_.UpdateSessionRecord(*this);
     NoteTransferProgress();

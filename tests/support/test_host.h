@@ -94,7 +94,7 @@ class CTestHost {
   CTestController& GetController() { return *controller_; }
   CCheckGate& GetCheckGate() { return check_gate_; }
   void DeleteController() { controller_.reset(); }
-  CFtpEventSink& GetEventSink() { return loop_; }
+  CTestEventLoop& GetEventSink() { return loop_; }
 
   /// Throws unless exactly one is open.
   const CHarbixConnection& GetOpenSession() const;

@@ -144,5 +144,25 @@ TEST_F(LoginCheckTest, TheIdleTimeStartsAgainAtTheReplyToPass) {
   }
 }
 
+TEST_F(LoginCheckTest, ACheckWhoseEventIsLostEndsAtTheNextTick) {
+  CTestEventLoop& sink = host.GetEventSink();
+  CFtpClient client = Connect();
+  client.Converse({{"USER admin", 331}});
+  // PASS on its own, so that the session has no input that would bring it to read again.
+  SendWhileHeld(client, "PASS secret\r\n");
+
+  sink.SetRefusing(true);
+  Gate().Open();
+  WaitUntil([&] { return Gate().GetPassed() == 1 && sink.GetRefusedCount() == 1; });
+  Settle();
+  sink.SetRefusing(false);
+  EXPECT_EQ(sink.GetRefusedCount(), 1);  // The check's own event, and nothing else.
+  EXPECT_EQ(client.GetControl().ReceiveAvailable(), "");
+
+  host.Tick();
+  EXPECT_EQ(client.ReadReply().code, 230);
+  client.Converse({{"PWD", 257}});
+}
+
 }  // namespace
 }  // namespace harbix::test
