@@ -120,7 +120,8 @@ fs::path GetHostPath(CStringView path) {
 
 std::optional<FileId> FindHostEntryId(const fs::path& path) {
   const auto host = Examine(AT_FDCWD, path.c_str(), 0);
-  if (!host) return std::nullopt;
+  if (!host && IsNothingThere(errno)) return std::nullopt;
+  if (!host) ThrowFileError(errno);
   return FileId{makedev(host->stx_dev_major, host->stx_dev_minor), host->stx_ino};
 }
 
