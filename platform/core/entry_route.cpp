@@ -1,6 +1,7 @@
 #include "platform/core/entry_route.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <utility>
@@ -26,6 +27,18 @@ bool IsAnyFolderUpwards(int folder, FileId id, const std::predicate<FileId> auto
     id = parent_id;
   }
   return true;
+}
+
+/// What the device sees at `name` in `folder`, where nothing is an answer only when the host says
+/// that nothing is there.
+std::optional<EntryStatus> LookUp(int folder, const std::string& name, bool top_level) {
+  std::optional<EntryStatus> entry = FindEntry(folder, name.c_str(), top_level);
+  struct stat host {};
+  if (!entry && fstatat(folder, name.c_str(), &host, AT_SYMLINK_NOFOLLOW) != 0 &&
+      !IsNothingThere(errno)) {
+    ThrowFileError(errno);
+  }
+  return entry;
 }
 
 }  // namespace
@@ -59,7 +72,8 @@ std::optional<EntryPlace> FindPlace(CStringView path) {
   std::optional<EntryPlace> place;
   Attempt([&] {
     Location location = Locate(path);
-    const std::optional<EntryStatus> entry = FindEntry(location);
+    const std::optional<EntryStatus> entry =
+        LookUp(location.folder.Get(), location.name, location.top_level);
     const FileId folder = GetStatus(location.folder).id;
     place = EntryPlace{.open_folder = std::move(location.folder),
                        .folder = folder,
@@ -84,7 +98,7 @@ CEntryRoute::CEntryRoute(CStringView path) {
     const bool top_level = i == 0;
     steps_.push_back({GetStatus(last_folder_).id, names[i]});
     if (i + 1 == names.size()) {
-      const auto entry = FindEntry(last_folder_.Get(), names[i].c_str(), top_level);
+      const auto entry = LookUp(last_folder_.Get(), names[i], top_level);
       if (entry) entry_ = entry->id;
       return;
     }
