@@ -68,14 +68,23 @@ Holder FindHolder(const os::EntryPlace& place, std::optional<os::FileId> program
 }
 
 bool IsAnyOf(const std::vector<os::FileId>& files, const os::EntryPlace& place) {
-  return place.entry && std::ranges::find(files, *place.entry) != files.end();
+  return std::ranges::find(files, *place.entry) != files.end();
+}
+
+/// Whether the file at `place` is one that the home holds, or with `installed_too` one of the
+/// installed folder's, under another name. Only a file with more than one name can be, which
+/// spares every other file the search.
+bool IsOwnFileByAnotherName(const os::EntryPlace& place, bool installed_too) {
+  if (!place.has_other_names) return false;
+  return IsAnyOf(os::FindHomeFileIds(), place) ||
+         (installed_too && IsAnyOf(os::FindInstalledFileIds(), place));
 }
 
 /// Only an existing file can be read, and its identity tells it apart under any name.
 bool IsReadAllowed(const CPropertySet& settings, CStringView path) {
   const std::optional<os::EntryPlace> place = os::FindPlace(path);
   if (!place || !place->entry || FindHolder(*place, std::nullopt) == Holder::Home) return false;
-  if (IsAnyOf(os::FindHomeFileIds(), *place)) return false;
+  if (os::IsLinkedHomeFile(*place->entry) || IsOwnFileByAnotherName(*place, false)) return false;
   return !IsAnyServerFile(settings, [&](const ServerFile& file, CStringView file_path) {
     return os::FindEntryId(file_path) == place->entry && IsSecret(file, file_path);
   });
@@ -89,10 +98,9 @@ bool ChangesTheProgram(const os::EntryPlace& place) {
   const os::CEntryRoute program_folder(os::GetProgramFolder());
   const Holder holder = FindHolder(place, program_folder.GetEntry());
   return holder == Holder::Home || holder == Holder::Program ||
-         program_folder.PassesThrough(place) || IsAnyOf(os::FindHomeFileIds(), place) ||
-         IsAnyOf(os::FindInstalledFileIds(), place) ||
+         program_folder.PassesThrough(place) || IsOwnFileByAnotherName(place, true) ||
          os::ChangesHostEntry(place, os::GetHomeDirectory()) ||
-         os::CEntryRoute::OnHost(os::GetRunningProgram()).PassesThrough(place) ||
+         os::ChangesHostEntry(place, os::GetRunningProgram()) ||
          std::ranges::any_of(os::FindLinkedHomeFiles(), [&](const fs::path& file) {
            return os::ChangesHostEntry(place, file);
          });

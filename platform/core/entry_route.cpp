@@ -55,9 +55,9 @@ std::optional<FileId> FindNearestHolder(const EntryPlace& place, std::span<const
 }
 
 bool ChangesHostEntry(const EntryPlace& place, const std::filesystem::path& path) {
-  if (!place.entry) return false;
   const std::optional<FileId> id = FindHostEntryId(path);
-  if (!id) return false;
+  if (!id) return CEntryRoute::OnHost(path).PassesThrough(place);
+  if (!place.entry) return false;
   if (id == place.entry) return true;
   if (!place.is_folder) return false;
   // A folder's own ".." is where it really is, wherever a link on the way said it was.
@@ -79,7 +79,8 @@ std::optional<EntryPlace> FindPlace(CStringView path) {
                        .folder = folder,
                        .name = std::move(location.name),
                        .entry = entry ? std::optional(entry->id) : std::nullopt,
-                       .is_folder = entry && entry->folder};
+                       .is_folder = entry && entry->folder,
+                       .has_other_names = entry && !entry->folder && entry->link_count > 1};
   });
   return place;
 }
@@ -117,17 +118,23 @@ CEntryRoute CEntryRoute::OnHost(const std::filesystem::path& path) {
   for (const std::filesystem::path& name : path.relative_path()) {
     if (!name.empty()) names.push_back(name.string());
   }
-  if (names.empty()) return route;
-  route.last_folder_ = CDescriptor(Checked(open("/", FOLDER_FLAGS)));
-  for (size_t i = 0; i < names.size(); ++i) {
-    route.steps_.push_back({GetStatus(route.last_folder_).id, names[i]});
-    if (i + 1 == names.size()) break;
-    CDescriptor next(openat(route.last_folder_.Get(), names[i].c_str(), FOLDER_FLAGS));
-    if (!next && IsNothingThere(errno)) return route;
-    if (!next) ThrowFileError(errno);
-    route.last_folder_ = std::move(next);
+  if (!path.is_absolute() || names.empty()) return route;
+
+  std::filesystem::path folder = path.root_path();
+  std::optional<FileId> folder_id = FindHostEntryId(folder);
+  for (size_t i = 0; folder_id; ++i) {
+    route.steps_.push_back({*folder_id, names[i]});
+    if (i + 1 == names.size()) {
+      route.entry_ = FindHostEntryId(path);
+      break;
+    }
+    const std::optional<FileId> next_id = FindHostEntryId(folder / names[i]);
+    if (!next_id) break;  // A client makes what is missing one at a time.
+    folder /= names[i];
+    folder_id = next_id;
   }
-  route.entry_ = FindHostEntryId(path);
+  route.last_folder_ = CDescriptor(open(folder.c_str(), FOLDER_FLAGS));
+  if (!route.last_folder_ && !IsNothingThere(errno)) ThrowFileError(errno);
   return route;
 }
 

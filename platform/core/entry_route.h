@@ -27,6 +27,7 @@ struct EntryPlace {
   std::string name;
   std::optional<FileId> entry;  ///< A storage card counts as the folder that it leads to.
   bool is_folder = false;
+  bool has_other_names = false;  ///< A file that the host knows by more than one name.
 };
 
 /// Nothing when the path names nothing, or its folder is missing or cannot be read. Never throws.
@@ -43,8 +44,9 @@ std::optional<FileId> FindEntryId(CStringView path);
 std::optional<FileId> FindNearestHolder(const EntryPlace& place, std::span<const FileId> folders);
 
 /// Whether making, replacing, renaming or removing what is at `place` would change the entry that
-/// the host path `path` leads to, links followed: it is that entry, or a folder that holds it. A
-/// path that leads nowhere is changed by nothing.
+/// the host path `path` leads to, links followed: it is that entry, or a folder that holds it.
+/// While the path leads nowhere, its name, and the first name on the way that is missing, count
+/// instead: whatever came to stand there would be taken for the entry.
 bool ChangesHostEntry(const EntryPlace& place, const std::filesystem::path& path);
 
 /// The way from the device's root, or the host's, to one entry: each folder on the way with the

@@ -32,6 +32,7 @@ struct EntryStatus {
   bool folder = false;
   bool storage_card = false;  ///< The rest then describes the folder that the link leads to.
   uint64_t size = 0;
+  uint32_t link_count = 1;  ///< How many names the host has for it: more than one for a hard link.
   FileTimes times;
 
   bool IsReadOnly() const;

@@ -79,12 +79,13 @@ std::vector<fs::path> FindLinkedHomeFiles() {
   return files;
 }
 
+bool IsLinkedHomeFile(FileId entry) {
+  return std::ranges::any_of(FindLinkedHomeFiles(),
+                             [&](const fs::path& file) { return FindHostEntryId(file) == entry; });
+}
+
 std::vector<FileId> FindHomeFileIds() {
-  std::vector<FileId> ids = CollectFileIds(GetHomeDirectory(), GetDeviceDirectory());
-  for (const fs::path& file : FindLinkedHomeFiles()) {
-    if (const std::optional<FileId> id = FindHostEntryId(file)) ids.push_back(*id);
-  }
-  return ids;
+  return CollectFileIds(GetHomeDirectory(), GetDeviceDirectory());
 }
 
 std::vector<FileId> FindInstalledFileIds() {

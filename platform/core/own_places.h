@@ -26,8 +26,11 @@ std::optional<HomeFolders> FindHomeFolders();
 /// keeps elsewhere: they are the program's own files as much as those in the home are.
 std::vector<std::filesystem::path> FindLinkedHomeFiles();
 
-/// The identities of the regular files that the home holds beside the device folder, at any depth,
-/// and of those that its links lead to. A hard link elsewhere is the same file under another name.
+/// Whether `entry` is one of those files, under whatever name.
+bool IsLinkedHomeFile(FileId entry);
+
+/// The identities of the regular files that the home holds beside the device folder, at any depth.
+/// A hard link elsewhere is one of them under another name.
 std::vector<FileId> FindHomeFileIds();
 
 /// The identities of the regular files in the folder that the program is installed into and in
