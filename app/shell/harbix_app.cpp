@@ -7,6 +7,7 @@
 #include "app/pages/options_sheet.h"
 #include "app/res/program_icons.h"
 #include "app/rules/rule_store.h"
+#include "app/rules/rule_warnings.h"
 #include "app/settings/server_tls.h"
 #include "app/settings/start_warnings.h"
 #include "app/shell/about_dialog.h"
@@ -76,17 +77,12 @@ bool CHarbixApp::LoadSettings(CString& problem) {
   CSocketEngine::SetPortRange(PASSIVE_PORT_LOW, PASSIVE_PORT_HIGH);
   CSocketEngine::SetUsePortRange(true);
   for (const CString& line : FindUnreadRegistryLines()) PrintDiagnostic(line);
-  if (const std::optional<CString> root = FindUnservedRoot()) PrintDiagnostic(*root);
+  for (const CString& line : FindUnreadRuleLines()) PrintDiagnostic(line);
+  tls_available_ = false;
   if (GetBoolSetting(setting::SSL_STATE)) {
-    if (const std::optional<CString> reason = CreateServerTls()) {
-      PrintDiagnostic(u"TLS is unavailable: " + *reason);
-    }
-  }
-  if (const std::optional<CString> address = GetUnusableFixedAddress(GetSettingsStore())) {
-    PrintDiagnostic(
-        Format("{} is \"{}\", which is not a dotted IPv4 address: passive mode "
-               "announces the address that each client connected to instead",
-               setting::NET_FIX_IP_ADDRESS, *address));
+    const std::optional<CString> reason = CreateServerTls();
+    if (reason) PrintDiagnostic(u"TLS is unavailable: " + *reason);
+    tls_available_ = !reason;
   }
   return true;
 }
@@ -109,10 +105,9 @@ void CHarbixApp::ConnectCommands() {
 
 void CHarbixApp::SayWhatClientsGet() {
   const CHarbixDoc& document = *GetFtpDocument();
-  if (document.GetPoolSize() == 0) {
-    PrintDiagnostic(Format("{} is \"{}\", which allows no session: every client gets 421",
-                           setting::NET_MAX_CONNECTION,
-                           GetStringSetting(setting::NET_MAX_CONNECTION)));
+  for (const CString& line :
+       FindUnservedClients(document.GetPoolSize(), tls_available_).GetLines()) {
+    PrintDiagnostic(line);
   }
   // Port 0 lets the host pick one, which nobody would know of otherwise.
   const std::optional<SocketAddress> address = document.GetListenAddress();

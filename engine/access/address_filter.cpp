@@ -8,6 +8,9 @@
 namespace harbix {
 namespace {
 
+/// 0.0.0.0 stands for no host, so no client connects from it.
+constexpr IpRule NO_HOST_ONLY = {.address = 0, .mask = UINT32_MAX};
+
 std::vector<IpRule> rules;
 bool unmatched_allowed = true;
 CString bind_address = u"0.0.0.0";
@@ -39,6 +42,15 @@ bool IsAddressAllowed(CStringView address) {
   const bool matched = std::ranges::any_of(
       rules, [&](const IpRule& rule) { return AddressMatches(*bits, rule.address, rule.mask); });
   return matched != unmatched_allowed;
+}
+
+bool RefusesEveryClient() {
+  if (unmatched_allowed) {
+    return std::ranges::any_of(rules, [](const IpRule& rule) { return rule.mask == 0; });
+  }
+  return std::ranges::all_of(rules, [](const IpRule& rule) {
+    return rule.address == NO_HOST_ONLY.address && rule.mask == NO_HOST_ONLY.mask;
+  });
 }
 
 void SetBindAddress(CStringView address) {

@@ -119,11 +119,10 @@ class CHarbixConnection : public CFtpConnection {
   CFtpSocket& GetPassiveListener() const { return *GetListenSocket(); }
   const CPropertySet& GetSettings() const { return owner_.GetSettings(); }
   bool IsEnabled(CStringView key) const { return IsSettingTrue(GetSettings(), key); }
-  bool HasRights(uint32_t rights) const { return (user_->rights & rights) == rights; }
-  bool CanWrite() const { return HasRights(FTP_RIGHT_WRITE); }
-  bool CanOverwrite() const { return HasRights(FTP_RIGHT_WRITE | FTP_RIGHT_OVERWRITE); }
-  bool CanDelete() const { return HasRights(FTP_RIGHT_DELETE); }
-  bool CanRename() const { return HasRights(FTP_RIGHT_RENAME); }
+  bool CanWrite() const { return GrantsRight(user_->rights, FTP_RIGHT_WRITE); }
+  bool CanOverwrite() const { return GrantsRight(user_->rights, FTP_RIGHT_OVERWRITE); }
+  bool CanDelete() const { return GrantsRight(user_->rights, FTP_RIGHT_DELETE); }
+  bool CanRename() const { return GrantsRight(user_->rights, FTP_RIGHT_RENAME); }
   void StampActivity() { last_activity_ = CTime::Now(); }
 
   // harbix_connection.cpp: the life of a session, and its replies.
