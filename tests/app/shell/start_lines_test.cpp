@@ -94,6 +94,12 @@ TEST(StartLinesTest, NamesRulesThatCountForNothingOrAdmitNobody) {
   const std::string admitted_by_none =
       "NetPolicy is false, which admits only the addresses that a rule matches, and no rule in "
       "force matches one: every client is closed without a reply";
+  const auto missing_rule = [](int count_line) {
+    return OnLine(count_line) +
+           "NetRuleCount is 1, but 2 of the values that its rules need are missing below "
+           "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules], the first being Ip0000; a "
+           "rule without its address or its mask lets nobody in";
+  };
   const struct {
     std::string lines;
     bool served;
@@ -111,14 +117,12 @@ TEST(StartLinesTest, NamesRulesThatCountForNothingOrAdmitNobody) {
        {OnLine(5) + "Ip0000 is \"127.0.0.2/32\", which is not a dotted IPv4 address, so the rule "
                     "0000 counts for nothing"},
        "anyone who can reach the port"},
-      {"NetRuleCount=1\n",
-       false,
-       {OnLine(3) + "NetRuleCount is 1, but 2 of the values that its rules need are missing below "
-                    "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules], the first being "
-                    "Ip0000; a rule without its address or its mask lets nobody in",
-        refused_by_all},
-       "nobody: " + refused_by_all},
+      {"NetRuleCount=1\n", false, {missing_rule(3), refused_by_all}, "nobody: " + refused_by_all},
       {"NetPolicy=false\n", false, {admitted_by_none}, "nobody: " + admitted_by_none},
+      {"NetPolicy=false\nNetRuleCount=1\n",
+       false,
+       {missing_rule(4), admitted_by_none},
+       "nobody: " + admitted_by_none},
   };
   for (const auto& [lines, served, start_lines, logins] : cases) {
     const CProgramOn program(lines);
