@@ -8,6 +8,7 @@
 #include "app/settings/server_tls.h"
 #include "app/settings/start_warnings.h"
 #include "app/shell/my_ftp_connection.h"
+#include "engine/access/address_filter.h"
 #include "engine/settings/setting_readers.h"
 #include "foundation/settings/registry_store.h"
 #include "platform/core/format.h"
@@ -65,8 +66,10 @@ CString DescribeLogins(const UnservedClients& unserved) {
   const CString named = unserved.named_users
                             ? u"and no named user: " + *unserved.named_users
                             : CString(u"and the users added under Tools > Settings");
-  return Format("anyone who can reach the port, as \"anonymous\" (may {}),\n{}{}",
-                DescribeAnonymousRights(), INDENT, named);
+  const CStringView anyone = AdmitsEveryClient() ? u"anyone who can reach the port"
+                                                 : u"anyone whom the address rules admit";
+  return Format("{}, as \"anonymous\" (may {}),\n{}{}", anyone, DescribeAnonymousRights(), INDENT,
+                named);
 }
 
 CString DescribeTls(const std::optional<CString>& problem) {

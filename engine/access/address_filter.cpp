@@ -15,6 +15,14 @@ std::vector<IpRule> rules;
 bool unmatched_allowed = true;
 CString bind_address = u"0.0.0.0";
 
+bool MatchesEveryAddress(const IpRule& rule) {
+  return rule.mask == 0;
+}
+
+bool MatchesNoClient(const IpRule& rule) {
+  return rule.address == NO_HOST_ONLY.address && rule.mask == NO_HOST_ONLY.mask;
+}
+
 }  // namespace
 
 void SetIpPolicy(bool allow_unmatched) {
@@ -45,12 +53,13 @@ bool IsAddressAllowed(CStringView address) {
 }
 
 bool RefusesEveryClient() {
-  if (unmatched_allowed) {
-    return std::ranges::any_of(rules, [](const IpRule& rule) { return rule.mask == 0; });
-  }
-  return std::ranges::all_of(rules, [](const IpRule& rule) {
-    return rule.address == NO_HOST_ONLY.address && rule.mask == NO_HOST_ONLY.mask;
-  });
+  return unmatched_allowed ? std::ranges::any_of(rules, MatchesEveryAddress)
+                           : std::ranges::all_of(rules, MatchesNoClient);
+}
+
+bool AdmitsEveryClient() {
+  return unmatched_allowed ? std::ranges::all_of(rules, MatchesNoClient)
+                           : std::ranges::any_of(rules, MatchesEveryAddress);
 }
 
 void SetBindAddress(CStringView address) {

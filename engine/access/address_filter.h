@@ -26,6 +26,9 @@ bool IsAddressAllowed(CStringView address);
 /// 0.0.0.0, or no rule at all.
 bool RefusesEveryClient();
 
+/// The converse: whether every address that a client could connect from is allowed.
+bool AdmitsEveryClient();
+
 /// "0.0.0.0", every interface, at start.
 void SetBindAddress(CStringView address);
 CString GetBindAddress();

@@ -72,6 +72,10 @@ TEST(StartLinesTest, NamesEachLineBelowTheRulesHeadingThatNoRuleReads) {
   CFtpClient client(program.GetPort());
   client.LogIn();  // The two settings count for nothing.
   client.Upload("STOR a.txt", "text");
+  EXPECT_EQ(CPeer(program.GetPort(), "127.0.0.2").ReceiveToEnd(), "");
+  EXPECT_THAT(program.GetSummary(),
+              HasSubstr("\nLogins:     anyone whom the address rules admit, as \"anonymous\" (may "
+                        "read, write, overwrite, rename, delete),\n"));
 
   const std::string rules_only =
       "\", and below [SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules] only the rules' "
