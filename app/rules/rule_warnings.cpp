@@ -60,7 +60,7 @@ CString GetHeading(CStringView key) {
 }
 
 CString DescribeUnknownName(const RegistryLine& line) {
-  const CString message = Format(
+  CString message = Format(
       "{}: no rule has a value named \"{}\", and below {} only the rules' IpNNNN and "
       "MaskNNNN are read, so the line changes nothing",
       DescribeLine(line), *line.name, GetHeading(GetRulesRegistryPath()));
@@ -117,11 +117,12 @@ std::optional<LineMessage> DescribeRulesBeyond(const std::vector<const RegistryL
                                                size_t count) {
   if (beyond.empty()) return std::nullopt;
   std::vector<size_t> numbers;
-  for (const RegistryLine* line : beyond)
+  numbers.reserve(beyond.size());
+  for (const RegistryLine* line : beyond) {
     numbers.push_back(ParseRuleValueName(*line->name)->number);
+  }
   std::ranges::sort(numbers);
-  const auto repeated = std::ranges::unique(numbers);
-  numbers.erase(repeated.begin(), repeated.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
 
   const RegistryLine& first = *beyond.front();
   if (numbers.size() == 1) {

@@ -11,7 +11,6 @@
 #include "app/settings/server_tls.h"
 #include "app/settings/start_warnings.h"
 #include "app/shell/about_dialog.h"
-#include "engine/settings/setting_readers.h"
 #include "engine/vfs/share_points.h"
 #include "platform/core/format.h"
 #include "platform/core/home.h"
