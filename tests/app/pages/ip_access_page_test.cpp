@@ -47,6 +47,18 @@ TEST_F(IpAccessPageTest, ChangesCountOnlyAfterOk) {
   EXPECT_EQ(Saved(setting::NET_POLICY), "false");
 }
 
+TEST_F(IpAccessPageTest, AddingARuleRewritesTheOthersWhole) {
+  const CString described =
+      u"127.0.0.2 (the printer in the hall, which nobody may reach from here)";
+  ASSERT_TRUE(SaveIpRules({{described, u"255.255.255.255"}}));
+  OpenPage("IP Access", [](QWidget& sheet) {
+    Click(sheet, "add_rule", {EnterRule("10.0.0.0", "255.0.0.0")});
+    Click(sheet, "ok");
+  });
+  EXPECT_THAT(GetSavedRows(),
+              ElementsAre(ToCodePage(described) + "/255.255.255.255", "10.0.0.0/255.0.0.0"));
+}
+
 TEST_F(IpAccessPageTest, OkNeedsTwoTextsThatLookLikeAddresses) {
   const ModalStep try_texts = [](QWidget& dialog) {
     Type(dialog, "address", "1..2.3");
