@@ -83,10 +83,12 @@ bool CAppSettings::Load(CString* problem) {
   // A new device has no key yet, which leaves the defaults.
   const CPropertySet defaults = store_;
   CString unreadable;
-  if (!LoadFromRegistry(SETTINGS_SUBKEY, store_, &unreadable) && !unreadable.empty()) {
+  written_ = {};
+  if (!LoadFromRegistry(SETTINGS_SUBKEY, written_, &unreadable) && !unreadable.empty()) {
     if (problem != nullptr) *problem = unreadable;
     return false;
   }
+  store_.Merge(written_);
   RestoreEmptySwitches(store_, defaults);
   // Read as off, a switch with words after it could turn a restriction off.
   if (const std::optional<CString> switch_problem = FindUnreadableSwitch(store_)) {
@@ -94,6 +96,20 @@ bool CAppSettings::Load(CString* problem) {
     return false;
   }
   store_.SetString(setting::NET_PORT_STATE, TRUE_TEXT);
+  loaded_ = store_;
+  return true;
+}
+
+bool CAppSettings::Save() {
+  // What loading made of a written text, such as the default for an empty switch, goes back as it
+  // was written, unless the value has been changed since.
+  CPropertySet saved = store_;
+  for (const auto& [key, text] : written_) {
+    if (store_.GetString(key) == loaded_.GetString(key)) saved.SetString(key, text);
+  }
+  if (!SaveToRegistry(SETTINGS_SUBKEY, saved)) return false;
+  written_ = std::move(saved);
+  loaded_ = store_;
   return true;
 }
 
@@ -144,7 +160,7 @@ bool SetPassPhrase(CStringView phrase) {
 
 bool SaveSettings() {
   HashClearConsolePassword();
-  return ProtectClearPassPhrase() && SaveToRegistry(SETTINGS_SUBKEY, GetSettingsStore());
+  return ProtectClearPassPhrase() && current_settings->Save();
 }
 
 }  // namespace harbix

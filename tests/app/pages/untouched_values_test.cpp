@@ -10,6 +10,7 @@
 #include "app/rules/rule_store.h"
 #include "foundation/settings/registry_store.h"
 #include "platform/core/registry.h"
+#include "platform/core/secrets.h"
 #include "tests/app/pages/sheet_fixture.h"
 #include "tests/app/pages/wizard_steps.h"
 
@@ -52,51 +53,55 @@ std::vector<std::string> ListChanges(const RegistryValues& before,
   return changes;
 }
 
+/// Lines below a heading of registry.ini.
+std::string WriteLines(std::string_view heading,
+                       const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string lines = "[" + std::string(heading) + "]\n";
+  for (const auto& [name, text] : values) lines += name + "=" + text + "\n";
+  return lines;
+}
+
 TEST_F(UntouchedValuesTest, OkKeepsEveryValueThatNobodyChanged) {
   const std::string long_text(LONG_TEXT, 'x');
   std::string long_folder = "/My Documents";
   while (long_folder.size() < LONG_TEXT) long_folder += "/sub";
-  WriteHostFile(
-      RegistryPath(),
-      "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n"
-      "SysRootFolder=" +
-          long_folder +
-          "\n"
-          "NetMaxConnection=300\n"
-          "NetTcpPort=65535\n"
-          "SysIdleTimeout=\n"
-          "SysLoginAttempts=0\n"
-          "SysAnonState=TRUE\n"
-          "AnonWrite=False\n"
-          "NetFixIPState=TRUE\n"
-          "NetFixIPAddress=" +
-          long_text +
-          "\n"
-          "SysDeflateState=True\n"
-          "SysDeflComprLevel=12\n"
-          "SysDeflMemLevel=0\n"
-          "SysDeflWindowSize=20\n"
-          "NetPolicy=TRUE\n"
-          "NetRuleCount=01\n"
-          "SSLState=FALSE\n"
-          "SSLCertFile=\\" +
-          long_text +
-          ".crt\n"
-          "SysAdminEmail=admin" +
-          long_text +
-          "@example.com\n"
-          "SysWelcomeMsg=\\" +
-          long_text +
-          ".txt\n"
-          "PowerSaveOpt=5\n"
-          "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules]\n"
-          "Ip0000=127.0.0.2 (the printer in the hall, which nobody may reach from here on)\n"
-          "Mask0000=255.255.255.255\n"
-          "Ip0001=10.0.0.0\n"
-          "Mask0001=255.0.0.0\n");
+  const std::string long_rule =
+      "127.0.0.2, the printer in the hall, which no client may ever reach";
+  WriteHostFile(RegistryPath(),
+                WriteLines("SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings",
+                           {
+                               {"SysRootFolder", long_folder},
+                               {"NetMaxConnection", "300"},
+                               {"NetTcpPort", "65535"},
+                               {"SysIdleTimeout", ""},
+                               {"SysLoginAttempts", "0"},
+                               {"SysAnonState", "TRUE"},
+                               {"AnonWrite", "False"},
+                               {"AnonRename", ""},
+                               {"NetPortState", "false"},
+                               {"NetFixIPState", "TRUE"},
+                               {"NetFixIPAddress", long_text},
+                               {"SysDeflateState", "True"},
+                               {"SysDeflComprLevel", "12"},
+                               {"SysDeflMemLevel", "0"},
+                               {"SysDeflWindowSize", "20"},
+                               {"NetPolicy", "TRUE"},
+                               {"NetRuleCount", "01"},
+                               {"SSLState", "FALSE"},
+                               {"SSLCertFile", "\\" + long_text + ".crt"},
+                               {"SysAdminEmail", "admin" + long_text + "@example.com"},
+                               {"SysWelcomeMsg", "\\" + long_text + ".txt"},
+                               {"PowerSaveOpt", "5"},
+                               {"SSLPassPhrase", ToCodePage(*os::ProtectSecret(u"open sesame"))},
+                           }) +
+                    WriteLines("SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules",
+                               {
+                                   {"Ip0000", long_rule},
+                                   {"Mask0000", "255.255.255.255"},
+                                   {"Ip0001", "10.0.0.0"},
+                                   {"Mask0001", "255.0.0.0"},
+                               }));
   Restart();
-  ASSERT_TRUE(SetPassPhrase(u"open sesame"));
-  ASSERT_TRUE(SaveSettings());
   const std::optional<RegistryValues> settings = ReadSettings();
   const std::optional<RegistryValues> rules = ReadRules();
   ASSERT_TRUE(settings && rules);
