@@ -1,5 +1,7 @@
 #include "app/pages/ip_access_page.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 
 #include "app/pages/list_rows.h"
@@ -34,18 +36,16 @@ bool CIpAccessPg::Save() {
   ExchangeSetting(Exchange::FromControls, form_->accept, setting::NET_POLICY);
   // Rules that nobody added or deleted stay as written, as does their count.
   if (!rules_changed_) return SaveSettings();
-  const std::vector<RuleText> texts = GetRuleTexts();
-  if (!SaveIpRules(texts)) return false;
-
-  // What stood in for a missing rule is stored now, and another policy must not change it.
-  rules_.clear();
-  for (const auto& [address, mask] : texts) rules_.push_back({address, mask});
+  if (!SaveIpRules(GetRuleTexts())) return false;
   rules_changed_ = false;
   return true;
 }
 
 void CIpAccessPg::OnPolicy() {
-  FillRuleList();  // What stands in for a missing rule depends on the policy.
+  // What stands in for a missing rule depends on the policy, and is stored anew with it.
+  const auto is_missing = [](const StoredRule& rule) { return !(rule.address && rule.mask); };
+  if (std::ranges::any_of(rules_, is_missing)) rules_changed_ = true;
+  FillRuleList();
   SetModified();
 }
 

@@ -14,7 +14,8 @@ namespace harbix {
 
 /// The default policy and the addresses that are exceptions to it. The page only stores them; the
 /// caller of the sheet puts them into the filter. It rewrites the rules only once one has been
-/// added or deleted, and then writes them as it shows them.
+/// added or deleted, or the policy changed what stands in for a missing one, and then writes them
+/// as it shows them.
 class CIpAccessPg : public CSettingsPage {
  public:
   CIpAccessPg();

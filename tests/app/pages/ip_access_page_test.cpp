@@ -97,6 +97,18 @@ TEST_F(IpAccessPageTest, AMissingRuleIsNeverSavedAsOneThatAdmitsEverybody) {
     Click(sheet, "ok");
   });
   EXPECT_THAT(GetSavedRows(), ElementsAre("0.0.0.0/255.255.255.255"));
+
+  // Nor once the rule that stood in for it under the other policy has been applied.
+  ASSERT_TRUE(SaveIpRules({}));
+  SetIntSetting(setting::NET_RULE_COUNT, 1);
+  SetBoolSetting(setting::NET_POLICY, true);
+  OpenPage("IP Access", [](QWidget& sheet) {
+    Click(sheet, "add_rule", {EnterRule("10.0.0.0", "255.0.0.0")});
+    Click(sheet, "apply");
+    Click(sheet, "deny");
+    Click(sheet, "ok");
+  });
+  EXPECT_THAT(GetSavedRows(), ElementsAre("0.0.0.0/255.255.255.255", "10.0.0.0/255.0.0.0"));
 }
 
 }  // namespace

@@ -57,7 +57,12 @@ std::vector<std::string> ListChanges(const RegistryValues& before,
 std::string WriteLines(std::string_view heading,
                        const std::vector<std::pair<std::string, std::string>>& values) {
   std::string lines = "[" + std::string(heading) + "]\n";
-  for (const auto& [name, text] : values) lines += name + "=" + text + "\n";
+  for (const auto& [name, text] : values) {
+    lines += name;
+    lines += '=';
+    lines += text;
+    lines += '\n';
+  }
   return lines;
 }
 
