@@ -211,7 +211,9 @@ class CHarbixConnection : public CFtpConnection {
   void RetrStage();
   void StoreStage();
   std::optional<CString> ChooseStorePath(const Request& request, uint64_t restart_offset);
-  std::optional<CString> ChooseUniquePath(const Request& request, uint64_t restart_offset);
+  bool OpenUpload(Command command, CStringView name, uint64_t restart_offset);
+  void BeginUniqueSearch(const Request& request, uint64_t restart_offset);
+  void SearchUniqueName();
   bool MoveToStart(std::optional<uint64_t> offset);
   bool IsTextFileTransfer() const { return file_stream_.IsTextFile(); }
   bool StartFileTransfer(CStringView text = {});
@@ -224,6 +226,8 @@ class CHarbixConnection : public CFtpConnection {
   CSharePointFinder MakeFinder() const { return CSharePointFinder(user_.get()); }
   bool IsFile(CStringView argument) const;
   bool IsDirectory(CStringView argument) const;
+  /// Whether a file or a directory has that name, in one look.
+  bool NamesEntry(CStringView argument) const;
   std::optional<CString> MapExistingFile(CStringView argument, EntryUse use) const;
   std::optional<CString> MapInsideShare(CStringView argument, EntryUse use) const;
 

@@ -46,6 +46,8 @@ class CTestController : public CHarbixController {
 
   std::vector<TransferReport> transfer_reports;
   CStringList errors;
+  /// The command of each reply that a session has sent, in the order of sending.
+  std::vector<Command> replies;
   CCheckGate* check_gate = nullptr;
 
  protected:
