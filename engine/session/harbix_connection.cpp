@@ -190,7 +190,6 @@ std::unique_ptr<CFtpSocket> CHarbixConnection::CreateSecondarySocket(CFtpListene
 void CHarbixConnection::ReinitSession() {
   state_ = {};
   if (user_) user_->Reset();
-  control_stream_.SetUtf8(false);
   mode_z_.SetLevel(GetDeflateSettings(GetSettings()).level);
 }
 

@@ -77,7 +77,6 @@ struct SessionState {
   TransferMode mode = FTP_MODE_STREAM;
   FileStructure structure = FileStructure::File;
   bool utf8 = false;
-  bool utf8_name_list = false;
 
   SecurityMechanism mechanism = SecurityMechanism::None;
   Protection protection = Protection::Clear;

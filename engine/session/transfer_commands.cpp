@@ -34,7 +34,6 @@ void CHarbixConnection::HandleList(const Request& request) {
   const ListingForm form = names_only ? ListingForm::NamesOnly : ListingForm::Long;
   if (!list_stream_.OpenListing(pattern, form)) return Reply(request, ReplyCode::FileBusy);
   list_stream_.SetMode(state_.mode);
-  list_stream_.SetUtf8(names_only && state_.utf8_name_list);
   const CCommandRecord saved = state_.current;
   SetCurrentCommand(request.command, SessionPhase::Transferring, pattern);
   if (!OpenDataConnection(Representation::Ascii)) RestoreCurrentCommand(saved);
