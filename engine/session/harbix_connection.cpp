@@ -94,6 +94,7 @@ void CHarbixConnection::CloseSockets() {
   control_stream_.Abort();
   list_stream_.Abort();
   file_stream_.Abort();
+  numbered_names_.reset();
   ReinitSession();
   StampActivity();
 }

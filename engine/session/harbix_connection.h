@@ -8,6 +8,7 @@
 #include "engine/session/reply_table.h"
 #include "engine/session/session_owner.h"
 #include "engine/session/session_state.h"
+#include "engine/session/unique_names.h"
 #include "engine/streams/file_stream.h"
 #include "engine/streams/list_stream.h"
 #include "engine/streams/msg_stream.h"
@@ -302,6 +303,7 @@ class CHarbixConnection : public CFtpConnection {
   CFtpMsgStream control_stream_;
   CFtpListStream list_stream_;
   CFtpFileStream file_stream_;
+  std::unique_ptr<CNumberedNames> numbered_names_;  ///< While a STOU looks for its name.
 
   SessionState state_;
   CTime start_time_;

@@ -10,11 +10,10 @@
 namespace harbix {
 namespace {
 
-constexpr int UNIQUE_NAME_COUNT = 65535;
-
-/// How many numbered names STOU looks up in one event. Each look-up walks the whole path and costs
-/// about as much as answering a NOOP, so a folder full of such names takes thousands of events, and
-/// every other session is served between any two of them.
+/// How much of its folder STOU reads in one event, and how many of the names that it found free it
+/// looks up again. A look-up walks the whole path and costs about as much as answering a NOOP, an
+/// entry read a fraction of that; every other session is served between any two steps.
+constexpr int NUMBERED_ENTRIES_PER_STEP = 8;
 constexpr int UNIQUE_NAMES_PER_STEP = 2;
 
 }  // namespace
@@ -137,20 +136,28 @@ void CHarbixConnection::BeginUniqueSearch(const Request& request, uint64_t resta
     return Reply(request,
                  request.argument.empty() ? ReplyCode::InvalidRestart : ReplyCode::SyntaxError);
   }
+  numbered_names_ = std::make_unique<CNumberedNames>(user_.get(), state_.directory);
   BeginSecondStage(Command::Stou);
 }
 
-/// Looks up the next few names. The free one is opened at once, before anybody else can take it.
+/// Reads on in the folder and then looks up the lowest names that it lacked, since another client
+/// may have taken one meanwhile. The free one is opened at once, before anybody else can take it.
 void CHarbixConnection::SearchUniqueName() {
+  if (!numbered_names_->Read(NUMBERED_ENTRIES_PER_STEP)) return;
   int& number = state_.current.next_unique_number;
-  for (const int end = std::min(number + UNIQUE_NAMES_PER_STEP, UNIQUE_NAME_COUNT); number < end;
-       ++number) {
-    const CString name = Format("{:05}", number);
+  for (int lookups = 0; lookups < UNIQUE_NAMES_PER_STEP; ++lookups) {
+    const std::optional<int> free = numbered_names_->FindFree(number);
+    if (!free) {
+      numbered_names_.reset();
+      return EndSecondStage(ReplyCode::FileActionAborted);
+    }
+    number = *free + 1;
+    const CString name = FormatNumberedName(*free);
     if (NamesEntry(name)) continue;
+    numbered_names_.reset();
     if (!OpenUpload(Command::Stou, name, 0)) EndSecondStage(ReplyCode::ActionNotTaken);
     return;
   }
-  if (number == UNIQUE_NAME_COUNT) EndSecondStage(ReplyCode::FileActionAborted);
 }
 
 /// Takes a step towards `offset` or, without one, the end of the file. False while more steps are

@@ -13,6 +13,13 @@ namespace {
 
 using TransferTest = SessionFixture;
 
+/// Picks out the event in which a session has just read STOU.
+bool HasReadStou(FtpEvent code, CFtpListener& listener) {
+  const auto* session = dynamic_cast<const CHarbixConnection*>(&listener);
+  return code == FTP_EVENT_RECEIVE && session != nullptr &&
+         session->GetMaskedCommandLine() == u"STOU";
+}
+
 TEST_F(TransferTest, CarriesFilesOfAnySizeInBothModes) {
   for (const bool active : {false, true}) {
     Client().SetActive(active);
@@ -124,12 +131,7 @@ TEST_F(TransferTest, ServesOtherSessionsWhileStouLooksForAName) {
 
   // As soon as the STOU has been read, the other session's commands are queued behind its search.
   CTestEventLoop& loop = host.GetEventSink();
-  const auto is_stou = [](FtpEvent code, CFtpListener& listener) {
-    const auto* session = dynamic_cast<const CHarbixConnection*>(&listener);
-    return code == FTP_EVENT_RECEIVE && session != nullptr &&
-           session->GetMaskedCommandLine() == u"STOU";
-  };
-  loop.RunAfter(is_stou, [&] {
+  loop.RunAfter(HasReadStou, [&] {
     const size_t before = loop.GetPostedCount(FTP_EVENT_RECEIVE);
     other.GetControl().Send("NOOP\r\nNOOP\r\nNOOP\r\n");
     loop.AwaitPostedCount(FTP_EVENT_RECEIVE, before + 1);
@@ -144,6 +146,16 @@ TEST_F(TransferTest, ServesOtherSessionsWhileStouLooksForAName) {
   data.Send("unique");
   EXPECT_EQ(Client().Finish(data), 226);
   EXPECT_EQ(ReadFile(fmt::format("{:05}", TAKEN)), "unique");
+}
+
+TEST_F(TransferTest, StouTakesNoNameThatAppearsWhileItLooks) {
+  WriteFile("00001", "");
+  host.GetEventSink().RunAfter(HasReadStou, [] { WriteFile("00000", "meanwhile"); });
+  CPeer data(Client().EnterPassiveMode());
+  EXPECT_EQ(Ask("STOU"), "125 FILE: 00002");
+  data.Send("unique");
+  EXPECT_EQ(Client().Finish(data), 226);
+  EXPECT_EQ(ReadFile("00000"), "meanwhile");
 }
 
 TEST_F(TransferTest, RefusesWhatCannotBeTransferred) {
