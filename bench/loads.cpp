@@ -27,6 +27,9 @@ constexpr int GUESSERS = 4;
 constexpr Seconds TIME_TO_START_GUESSING = 200ms;
 constexpr int DOWNLOADS_BESIDE_GUESSING = 5;
 
+constexpr Seconds NOOP_SPAN = 2s;
+constexpr int NOOP_SPANS_BESIDE_STOU = 3;
+
 constexpr int DOWNLOADERS = 4;
 constexpr int DOWNLOADS_EACH = 8;
 constexpr Seconds TIME_BETWEEN_NOOPS = 1ms;
@@ -113,27 +116,40 @@ double MeasureLatency(test::CServerProcess& server) {
   return worst / 1ms;
 }
 
-/// What the guessers are told, and what they tell.
-struct Guessing {
+/// What the clients that make a load are told, and what they tell.
+struct Background {
   std::atomic<bool> on = false;
   std::atomic<bool> enough = false;
-  std::atomic<int> refusals = 0;
+  std::atomic<int> rounds = 0;
+  std::atomic<bool> resting = true;  ///< Off, and done with the last round.
+
+  /// Switches the load off, and waits until no round runs any more.
+  void Rest() {
+    on = false;
+    while (!resting) std::this_thread::sleep_for(TIME_BETWEEN_NOOPS);
+  }
+
+  /// For a client: whether to go on with another round, after waiting while the load is off.
+  bool NextRound() {
+    while (!on && !enough) {
+      resting = true;
+      std::this_thread::sleep_for(TIME_BETWEEN_NOOPS);
+    }
+    resting = false;
+    return !enough;
+  }
 };
 
 /// Logs in under a name that does not exist, over and over, as fast as the server answers, while
 /// guessing is on.
-void Guess(uint16_t port, Guessing& guessing) {
+void Guess(uint16_t port, Background& guessing) {
   CConnection control(port);
   control.ReceiveLine();
-  while (!guessing.enough) {
-    if (!guessing.on) {
-      std::this_thread::sleep_for(TIME_BETWEEN_NOOPS);
-      continue;
-    }
+  while (guessing.NextRound()) {
     control.Send("USER nobody\r\nPASS guess\r\n");
     Require(control.ReceiveLine().starts_with("331") && control.ReceiveLine().starts_with("530"),
             "a guess was not refused");
-    ++guessing.refusals;
+    ++guessing.rounds;
   }
 }
 
@@ -147,7 +163,7 @@ double MeasureDownloadBesideGuessing(test::CServerProcess& server) {
   const auto download = [&] { client.Download(LARGE_FILE.name, LARGE_FILE.size); };
   download();  // The file is in the host's cache from now on.
 
-  Guessing guessing;
+  Background guessing;
   std::future<void> guessers[GUESSERS];
   for (std::future<void>& guesser : guessers) {
     guesser = std::async(std::launch::async, Guess, port, std::ref(guessing));
@@ -160,10 +176,10 @@ double MeasureDownloadBesideGuessing(test::CServerProcess& server) {
     alone = std::min(alone, Time(download));
     guessing.on = true;
     std::this_thread::sleep_for(TIME_TO_START_GUESSING);
-    const int refusals_before = guessing.refusals;
+    const int guesses_before = guessing.rounds;
     beside_guessing = std::min(beside_guessing, Time(download));
-    guessed_meanwhile &= guessing.refusals > refusals_before;
-    guessing.on = false;
+    guessed_meanwhile &= guessing.rounds > guesses_before;
+    guessing.Rest();
   }
   guessing.enough = true;
   for (std::future<void>& guesser : guessers) guesser.get();
@@ -175,12 +191,59 @@ double MeasureDownloadBesideGuessing(test::CServerProcess& server) {
   return alone / beside_guessing;
 }
 
+/// How many NOOPs one session gets answered in `NOOP_SPAN`, one after the other.
+double CountNoops(CClient& client) {
+  const auto end = std::chrono::steady_clock::now() + NOOP_SPAN;
+  double count = 0;
+  for (; std::chrono::steady_clock::now() < end; ++count) client.Ask("NOOP");
+  return count;
+}
+
+/// Takes the one name left in the numbered folder by STOU, with an empty upload, and frees it
+/// again, as fast as the server answers, while storing is on.
+void KeepStoring(uint16_t port, Background& storing) {
+  CClient client(port);
+  client.Ask(fmt::format("CWD {}", NUMBERED_FOLDER.name), ReplyCode::FileActionOkay);
+  const std::string free_name = fmt::format("{:05}", NUMBERED_FOLDER.size);
+  while (storing.NextRound()) {
+    CConnection data = client.Begin("STOU");
+    client.Finish(data);
+    client.Ask("DELE " + free_name, ReplyCode::FileActionOkay);
+    ++storing.rounds;
+  }
+}
+
+/// STOU looks its way through up to 65,535 names, and another session must not wait for that.
+double MeasureNoopsBesideStou(test::CServerProcess& server) {
+  const uint16_t port = server.GetPort();
+  CClient client(port);
+  Background storing;
+  std::future<void> storer = std::async(std::launch::async, KeepStoring, port, std::ref(storing));
+  double alone = 0;
+  double beside_stou = 0;
+  bool stored_meanwhile = true;
+  for (int run = 0; run < NOOP_SPANS_BESIDE_STOU; ++run) {
+    alone = std::max(alone, CountNoops(client));
+    storing.on = true;
+    const int stored_before = storing.rounds;
+    beside_stou = std::max(beside_stou, CountNoops(client));
+    storing.Rest();  // A round that began in the span counts.
+    stored_meanwhile &= storing.rounds > stored_before;
+  }
+  storing.enough = true;
+  storer.get();
+  Require(stored_meanwhile, "a span of NOOPs went by without a STOU");
+  return beside_stou / alone;
+}
+
 constexpr Load LOADS[] = {
     {"one core's time, with 12 waiting sessions", "%", 3, MeasureWaiting},
     {"resident memory, with 64 sessions", "MiB", 80, MeasureMemory},
     {"slowest NOOP, beside 4 downloads", "ms", 50, MeasureLatency},
     {"download speed beside 4 sessions of failed logins, as a share of its speed alone", "", 0.5,
      MeasureDownloadBesideGuessing, /*at_least=*/true},
+    {"NOOPs answered beside STOU in a folder of 65,534 numbered files, as a share of those alone",
+     "", 0.5, MeasureNoopsBesideStou, /*at_least=*/true},
 };
 
 }  // namespace

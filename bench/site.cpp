@@ -48,6 +48,9 @@ void PrepareSite() {
   for (size_t i = 0; i < CROWDED_FOLDER.size; ++i) {
     test::WriteHostFile(CROWDED_FOLDER.GetHostPath() / fmt::format("entry-{:05}.txt", i), "");
   }
+  for (size_t i = 0; i < NUMBERED_FOLDER.size; ++i) {
+    test::WriteHostFile(NUMBERED_FOLDER.GetHostPath() / fmt::format("{:05}", i), "");
+  }
 }
 
 std::filesystem::path GetSharedFolder() {

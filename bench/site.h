@@ -19,6 +19,8 @@ inline constexpr Sample LARGE_FILE{"large.bin", 256 * MIB};
 inline constexpr Sample SMALL_FILE{"small.bin", 4 * KIB};
 inline constexpr Sample TEXT_FILE{"lines.txt", 16 * MIB};
 inline constexpr Sample CROWDED_FOLDER{"crowded", 10'000};
+/// Holds every name that STOU gives but the last: 00000 to 65533.
+inline constexpr Sample NUMBERED_FOLDER{"numbered", 65'534};
 inline constexpr Sample UPLOADED_FILE{"uploaded.bin", LARGE_FILE.size};  ///< Only during a run.
 
 inline constexpr size_t TEXT_LINE_SIZE = 64;  ///< With its LF.

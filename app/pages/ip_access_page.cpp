@@ -1,5 +1,7 @@
 #include "app/pages/ip_access_page.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 
 #include "app/pages/list_rows.h"
@@ -10,11 +12,6 @@
 #include "ui_ip_access_page.h"
 
 namespace harbix {
-namespace {
-
-constexpr size_t MAX_RULE_TEXT_LENGTH = 62;
-
-}  // namespace
 
 CIpAccessPg::CIpAccessPg() : form_(std::make_unique<Ui::IpAccessPage>()) {
   form_->setupUi(this);
@@ -36,12 +33,19 @@ void CIpAccessPg::OnInitDialog() {
 }
 
 bool CIpAccessPg::Save() {
-  SetBoolSetting(setting::NET_POLICY, form_->accept->isChecked());
-  return SaveIpRules(GetRuleTexts());
+  ExchangeSetting(Exchange::FromControls, form_->accept, setting::NET_POLICY);
+  // Rules that nobody added or deleted stay as written, as does their count.
+  if (!rules_changed_) return SaveSettings();
+  if (!SaveIpRules(GetRuleTexts())) return false;
+  rules_changed_ = false;
+  return true;
 }
 
 void CIpAccessPg::OnPolicy() {
-  FillRuleList();  // What stands in for a missing rule depends on the policy.
+  // What stands in for a missing rule depends on the policy, and is stored anew with it.
+  const auto is_missing = [](const StoredRule& rule) { return !(rule.address && rule.mask); };
+  if (std::ranges::any_of(rules_, is_missing)) rules_changed_ = true;
+  FillRuleList();
   SetModified();
 }
 
@@ -53,6 +57,7 @@ void CIpAccessPg::OnAdd() {
   CNetworkIdDlg dialog;
   if (!dialog.DoModal()) return;
   rules_.push_back({dialog.GetRule().address, dialog.GetRule().mask});
+  rules_changed_ = true;
   FillRuleList();
   form_->rule_list->scrollToBottom();
   SetModified();
@@ -62,6 +67,7 @@ void CIpAccessPg::OnDelete() {
   const std::optional<int> row = GetSelectedRow(form_->rule_list);
   if (!row) return;
   rules_.erase(rules_.begin() + *row);
+  rules_changed_ = true;
   delete form_->rule_list->takeTopLevelItem(*row);
   form_->rule_list->clearSelection();
   SetModified();
@@ -70,9 +76,7 @@ void CIpAccessPg::OnDelete() {
 std::vector<RuleText> CIpAccessPg::GetRuleTexts() const {
   std::vector<RuleText> texts;
   for (const StoredRule& stored : rules_) {
-    const auto [address, mask] = CompleteRule(stored, form_->accept->isChecked());
-    texts.push_back(
-        {address.substr(0, MAX_RULE_TEXT_LENGTH), mask.substr(0, MAX_RULE_TEXT_LENGTH)});
+    texts.push_back(CompleteRule(stored, form_->accept->isChecked()));
   }
   return texts;
 }

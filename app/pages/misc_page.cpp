@@ -20,13 +20,20 @@ void CMiscPg::OnInitDialog() {
   ExchangeTexts(Exchange::ToControls);
   // A value beyond the list selects nothing.
   form_->power_scheme->setCurrentIndex(std::max(GetIntSetting(setting::POWER_SAVE_OPT), 0));
+  shown_scheme_ = form_->power_scheme->currentIndex();
   SetModified(false);
 }
 
 bool CMiscPg::Save() {
   ExchangeTexts(Exchange::FromControls);
-  SetIntSetting(setting::POWER_SAVE_OPT, std::max(form_->power_scheme->currentIndex(), 0));
-  return SaveSettings();
+  // Unless somebody chose another, the stored scheme stays as written, even one that the list
+  // does not have.
+  if (form_->power_scheme->currentIndex() != shown_scheme_) {
+    SetIntSetting(setting::POWER_SAVE_OPT, std::max(form_->power_scheme->currentIndex(), 0));
+  }
+  if (!SaveSettings()) return false;
+  shown_scheme_ = form_->power_scheme->currentIndex();
+  return true;
 }
 
 void CMiscPg::ExchangeTexts(Exchange direction) {

@@ -91,6 +91,8 @@ void CProfileDlg::SetKeepPassword(bool keep) {
 }
 
 CString CProfileDlg::ReadUserName() {
+  // A stored name stays as it is until somebody types into it.
+  if (!form_->user_name->isModified()) return ToCString(form_->user_name->text());
   // A client cannot send them: the server takes USER's argument from the first character after
   // them.
   TrimFront(form_->user_name);

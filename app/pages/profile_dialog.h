@@ -12,8 +12,8 @@ class ProfileDialog;
 namespace harbix {
 
 /// Edits one user's name, password and rights. It starts with a new user, who has none of them.
-/// Blanks before the name go when its field loses the focus, as the server drops them from USER's
-/// argument.
+/// Blanks before a typed name go when its field loses the focus, as the server drops them from
+/// USER's argument; a name that nobody typed into stays as it was.
 class CProfileDlg : public CDialog {
  public:
   explicit CProfileDlg(QWidget* parent = nullptr);

@@ -28,7 +28,10 @@ void CSecurityPg::OnInitDialog() {
   ExchangeSettings(Exchange::ToControls);
   const std::optional<CString> pass_phrase = GetPassPhrase();
   if (pass_phrase) form_->pass_phrase->setText(ToQString(*pass_phrase));
-  SetKeepPassPhrase(!pass_phrase);
+  SetKeepPassPhrase(true);
+  if (!pass_phrase) {
+    form_->pass_phrase->setPlaceholderText("cannot be read; please enter it again");
+  }
   EnableTlsControls();
   SetModified(false);
 }
@@ -95,7 +98,7 @@ void CSecurityPg::ShowCertificate(CStringView certificate_file, CStringView key_
 
 void CSecurityPg::SetKeepPassPhrase(bool keep) {
   keep_pass_phrase_ = keep;
-  form_->pass_phrase->setPlaceholderText(keep ? "cannot be read; please enter it again" : "");
+  if (!keep) form_->pass_phrase->setPlaceholderText("");
 }
 
 }  // namespace harbix

@@ -34,8 +34,9 @@ class CSecurityPg : public CSettingsPage {
 
   std::unique_ptr<Ui::SecurityPage> form_;
 
-  /// The stored phrase cannot be shown, and the user has not replaced it. It may become readable
-  /// again, when the home's key is restored, so the empty field must not overwrite it.
+  /// Nobody has replaced the stored phrase, which stays as it is stored. The field may be empty
+  /// because the phrase cannot be read; it may become readable again when the home's key is
+  /// restored, so the empty field must not overwrite it.
   bool keep_pass_phrase_ = false;
 };
 

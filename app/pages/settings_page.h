@@ -18,7 +18,8 @@ class CSettingsPage : public CPropertyPage {
   void MarkModified() { SetModified(); }
 };
 
-/// Move a value between a setting and its control.
+/// Move a value between a setting and its control. A control that still shows the stored value
+/// leaves the setting's text as it is, even where the control could not show it exactly.
 void ExchangeSetting(Exchange direction, QLineEdit* edit, CStringView key);
 void ExchangeSetting(Exchange direction, QAbstractButton* box, CStringView key);
 void ExchangeSetting(Exchange direction, QAbstractSlider* slider, CStringView key);

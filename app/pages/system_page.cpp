@@ -19,11 +19,13 @@ bool IsAllDigits(CStringView text) {
 }
 
 void ClampNumber(QLineEdit* edit, int32_t lowest, int32_t highest) {
+  if (!edit->isModified()) return;
   const int32_t number = ScanInt32(ToCString(edit->text())).value_or(0);
   edit->setText(QString::number(std::clamp(number, lowest, highest)));
 }
 
 void ValidatePositiveNumber(QLineEdit* edit, CStringView key) {
+  if (!edit->isModified()) return;
   if (IsAllDigits(ToCString(edit->text()))) {
     ClampNumber(edit, 1, std::numeric_limits<int32_t>::max());
   } else {
@@ -75,6 +77,7 @@ void CSystemPg::ExchangeSettings(Exchange direction) {
 }
 
 void CSystemPg::ValidateRootFolder() {
+  if (!form_->root_folder->isModified()) return;
   const CString folder = NormalisePath(ToCString(form_->root_folder->text()));
   form_->root_folder->setText(
       ToQString(IsValidPath(folder) ? folder : GetStringSetting(setting::SYS_ROOT_FOLDER)));

@@ -10,8 +10,9 @@ class SystemPage;
 
 namespace harbix {
 
-/// The shared folder, the port and the limits. A field that is left with a bad value is put right
-/// without a word: a number moves into its range, anything else returns to the stored value.
+/// The shared folder, the port and the limits. A field that is typed into and left with a bad value
+/// is put right without a word: a number moves into its range, anything else returns to the stored
+/// value. A field that nobody typed into keeps the stored text, whatever it is.
 class CSystemPg : public CSettingsPage {
  public:
   CSystemPg();

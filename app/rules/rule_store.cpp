@@ -22,10 +22,6 @@ CString GetRulesSubkey() {
   return CString(SETTINGS_SUBKEY) + u"\\NetRules";
 }
 
-size_t GetRuleCount() {
-  return std::clamp(GetIntSetting(setting::NET_RULE_COUNT), 0, MAX_STORED_RULES);
-}
-
 RegistryValues ToRegistryValues(const std::vector<RuleText>& rules) {
   RegistryValues values;
   for (size_t i = 0; i < rules.size(); ++i) {
@@ -39,6 +35,10 @@ RegistryValues ToRegistryValues(const std::vector<RuleText>& rules) {
 
 CString GetRulesRegistryPath() {
   return GetRegistryPath(GetRulesSubkey());
+}
+
+size_t GetRuleCount() {
+  return std::clamp(GetIntSetting(setting::NET_RULE_COUNT), 0, MAX_STORED_RULES);
 }
 
 RuleText CompleteRule(const StoredRule& rule, bool accept_policy) {

@@ -34,6 +34,9 @@ RuleText CompleteRule(const StoredRule& rule, bool accept_policy);
 /// The registry key of the rules.
 CString GetRulesRegistryPath();
 
+/// How many rules "NetRuleCount" announces, within what four digits can number.
+size_t GetRuleCount();
+
 /// One entry for each announced rule. Nothing when the key cannot be read.
 std::optional<std::vector<StoredRule>> LoadRuleMap();
 

@@ -109,10 +109,13 @@ bool CAppSettings::Load(CString* problem) {
   const auto is_setting = [&defaults](CStringView name) {
     return defaults.GetString(name).has_value();
   };
-  if (!LoadFromRegistry(SETTINGS_SUBKEY, store_, &unreadable, is_setting) && !unreadable.empty()) {
+  written_ = {};
+  if (!LoadFromRegistry(SETTINGS_SUBKEY, written_, &unreadable, is_setting) &&
+      !unreadable.empty()) {
     if (problem != nullptr) *problem = unreadable;
     return false;
   }
+  store_.Merge(written_);
   RestoreEmptyValues(store_, defaults);
   // Read as off, a switch with words after it could turn a restriction off; read as some other
   // number, a number with words after it could do the same.
@@ -124,6 +127,20 @@ bool CAppSettings::Load(CString* problem) {
     return false;
   }
   store_.SetString(setting::NET_PORT_STATE, TRUE_TEXT);
+  loaded_ = store_;
+  return true;
+}
+
+bool CAppSettings::Save() {
+  // What loading made of a written text, such as the default for an empty switch, goes back as it
+  // was written, unless the value has been changed since.
+  CPropertySet saved = store_;
+  for (const auto& [key, text] : written_) {
+    if (store_.GetString(key) == loaded_.GetString(key)) saved.SetString(key, text);
+  }
+  if (!SaveToRegistry(SETTINGS_SUBKEY, saved)) return false;
+  written_ = std::move(saved);
+  loaded_ = store_;
   return true;
 }
 
@@ -178,7 +195,7 @@ bool SetPassPhrase(CStringView phrase) {
 
 bool SaveSettings() {
   HashClearConsolePassword();
-  return ProtectClearPassPhrase() && SaveToRegistry(SETTINGS_SUBKEY, GetSettingsStore());
+  return ProtectClearPassPhrase() && current_settings->Save();
 }
 
 }  // namespace harbix

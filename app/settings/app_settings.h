@@ -33,8 +33,14 @@ class CAppSettings {
 
   CPropertySet& GetStore() { return store_; }
 
+  /// Writes the whole store to the registry, or nothing and returns false. A value that has not
+  /// changed since it was loaded keeps the text that the registry had for it.
+  [[nodiscard]] bool Save();
+
  private:
   CPropertySet store_;
+  CPropertySet written_;  ///< The registry's texts, as last read or saved.
+  CPropertySet loaded_;   ///< The store as it stood then.
   CAppSettings* previous_;
 };
 
@@ -63,7 +69,8 @@ std::optional<CString> GetPassPhrase();
 [[nodiscard]] bool SetPassPhrase(CStringView phrase);
 
 /// Writes the whole store to the registry, or nothing and returns false. A secret that was read
-/// in the clear is written in its protected form.
+/// in the clear is written in its protected form; any other value that nobody changed keeps the
+/// text that the registry had for it, such as an empty switch.
 [[nodiscard]] bool SaveSettings();
 
 }  // namespace harbix

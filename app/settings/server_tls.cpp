@@ -9,6 +9,7 @@
 #include "foundation/util/file_ex.h"
 #include "foundation/util/path.h"
 #include "platform/core/format.h"
+#include "platform/core/home.h"
 #include "platform/core/secrets.h"
 
 namespace harbix {
@@ -18,9 +19,19 @@ CString Quote(CStringView key, CStringView path) {
   return Format("{} \"{}\"", key, path);
 }
 
+/// A device path of the kind that the setting takes, for an owner who wrote a host path.
+CStringView GetExamplePath(CStringView key) {
+  return key == setting::SSL_KEY_FILE ? u"\\Windows\\server.key" : u"\\Windows\\server.crt";
+}
+
 std::optional<CString> FindFileProblem(CStringView key, CStringView path) {
   const std::optional<CFileStatusEx> status = CFileEx::GetStatus(ResolveSettingPath(path));
-  if (!status) return Quote(key, path) + u" does not exist";
+  if (!status) {
+    return Format(
+        "{} does not exist; it names a file of the device, such as {}, where \\ is the "
+        "folder {}",
+        Quote(key, path), GetExamplePath(key), os::GetDeviceDirectory().string());
+  }
   if (status->IsDirectory()) return Quote(key, path) + u" is a folder";
   return std::nullopt;
 }

@@ -48,7 +48,25 @@ void FindUnreadRegistryLines(CStartWarnings& warnings);
 /// naming both lines, and for each line that sets what the program always overrides.
 void FindOverriddenRegistryLines(CStartWarnings& warnings);
 
-/// What clients get when "SysRootFolder" names no folder of the device.
+/// What clients get when "SysRootFolder" names no folder of the device, or one whose path is too
+/// long for a share point.
 std::optional<CString> FindUnservedRoot();
+
+/// What the settings in force leave clients without, each as one line for the owner that says
+/// what clients get. The start says every line, and the summary tells the same.
+struct UnservedClients {
+  std::optional<CString> closed;       ///< The address rules close every client unheard.
+  std::optional<CString> no_session;   ///< The pool has no session, so every client gets 421.
+  std::optional<CString> named_users;  ///< Every named login is refused.
+  std::optional<CString> folder;       ///< /pub cannot be entered.
+  std::optional<CString> passive;      ///< Passive replies do not announce the fixed address.
+
+  /// In the order in which a client meets them.
+  CStringList GetLines() const;
+};
+
+/// Judges the settings in force for a pool of `pool_size` sessions, with the address filter
+/// holding the stored rules, and with TLS available to clients or not.
+UnservedClients FindUnservedClients(size_t pool_size, bool tls_available);
 
 }  // namespace harbix

@@ -7,10 +7,10 @@
 #include "app/pages/options_sheet.h"
 #include "app/res/program_icons.h"
 #include "app/rules/rule_store.h"
+#include "app/rules/rule_warnings.h"
 #include "app/settings/server_tls.h"
 #include "app/settings/start_warnings.h"
 #include "app/shell/about_dialog.h"
-#include "engine/settings/setting_readers.h"
 #include "engine/vfs/share_points.h"
 #include "platform/core/format.h"
 #include "platform/core/home.h"
@@ -64,6 +64,7 @@ bool CHarbixApp::InitInstance() {
   // Line by line the registry may hold many mistakes, which must not hide the lines above.
   FindUnreadRegistryLines(warnings);
   FindOverriddenRegistryLines(warnings);
+  FindUnreadRuleLines(warnings);
   PrintWarnings(warnings);
   message_window_.SetTimers(engine_, *this);
   ConnectCommands();
@@ -84,17 +85,11 @@ bool CHarbixApp::LoadSettings(CString& problem, CStartWarnings& warnings) {
   ReloadAccess();
   CSocketEngine::SetPortRange(PASSIVE_PORT_LOW, PASSIVE_PORT_HIGH);
   CSocketEngine::SetUsePortRange(true);
-  if (std::optional<CString> root = FindUnservedRoot()) warnings.Add(std::move(*root));
+  tls_available_ = false;
   if (GetBoolSetting(setting::SSL_STATE)) {
-    if (const std::optional<CString> reason = CreateServerTls()) {
-      warnings.Add(u"TLS is unavailable: " + *reason);
-    }
-  }
-  if (const std::optional<CString> address = GetUnusableFixedAddress(GetSettingsStore())) {
-    warnings.Add(
-        Format("{} is \"{}\", which is not a dotted IPv4 address: passive mode "
-               "announces the address that each client connected to instead",
-               setting::NET_FIX_IP_ADDRESS, *address));
+    const std::optional<CString> reason = CreateServerTls();
+    if (reason) warnings.Add(u"TLS is unavailable: " + *reason);
+    tls_available_ = !reason;
   }
   return true;
 }
@@ -117,10 +112,8 @@ void CHarbixApp::ConnectCommands() {
 
 void CHarbixApp::SayWhatClientsGet(CStartWarnings& warnings) {
   const CHarbixDoc& document = *GetFtpDocument();
-  if (document.GetPoolSize() == 0) {
-    warnings.Add(Format("{} is \"{}\", which allows no session: every client gets 421",
-                        setting::NET_MAX_CONNECTION,
-                        GetStringSetting(setting::NET_MAX_CONNECTION)));
+  for (CString& line : FindUnservedClients(document.GetPoolSize(), tls_available_).GetLines()) {
+    warnings.Add(std::move(line));
   }
   // Port 0 lets the host pick one, which nobody would know of otherwise.
   const std::optional<SocketAddress> address = document.GetListenAddress();

@@ -40,8 +40,8 @@ class CHarbixApp : public CApplication {
   bool LoadSettings(CString& problem, CStartWarnings& warnings);
   void ConnectCommands();
 
-  /// After a start of the service, says what the settings leave clients, where that is not plain:
-  /// no sessions at all, or a port that was picked.
+  /// After a start of the service, says what the settings in force leave clients, where that is not
+  /// plain: clients that go unserved, or a port that was picked.
   void SayWhatClientsGet(CStartWarnings& warnings);
 
   // The menu's commands, and when each is offered.
@@ -63,6 +63,7 @@ class CHarbixApp : public CApplication {
   std::optional<CHarbixDoc> document_;
   std::optional<QIcon> tray_icon_;  ///< While it is shown.
   std::optional<CString> host_address_;
+  bool tls_available_ = false;  ///< Whether the program's start could make the TLS context.
 };
 
 }  // namespace harbix

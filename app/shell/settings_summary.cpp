@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/rules/rule_store.h"
 #include "app/settings/app_settings.h"
 #include "app/settings/server_tls.h"
 #include "app/settings/start_warnings.h"
 #include "app/shell/my_ftp_connection.h"
+#include "engine/access/address_filter.h"
 #include "engine/settings/setting_readers.h"
 #include "foundation/settings/registry_store.h"
 #include "platform/core/format.h"
@@ -37,32 +39,42 @@ std::optional<CString> DescribeAddress() {
   return Format("ftp://localhost:{}/pub/ (and this machine's other addresses)", *port);
 }
 
-CString DescribeFolder() {
-  if (const std::optional<CString> problem = FindUnservedRoot()) return u"none: " + *problem;
+CString DescribeFolder(const UnservedClients& unserved) {
+  if (unserved.folder) return u"none: " + *unserved.folder;
   CString root = GetStringSetting(setting::SYS_ROOT_FOLDER);
   std::ranges::replace(root, u'\\', u'/');
   if (root.starts_with(u'/')) root.erase(0, 1);
   return FromCodePage(os::GetDeviceDirectory().string()) + u'/' + root;
 }
 
-CString DescribeLogins() {
-  if (!IsSettingTrue(GetSettingsStore(), setting::SYS_ANON_STATE)) {
-    return u"only the users added under Tools > Settings";
-  }
+CString DescribeAnonymousRights() {
   CString rights = u"read";
   const uint32_t granted = GetAnonymousRights();
   for (const auto& [right, name] : RIGHT_NAMES) {
-    if ((granted & right) != 0) rights += Format(", {}", name);
+    if (GrantsRight(granted, right)) rights += Format(", {}", name);
   }
-  return Format(
-      "anyone who can reach the port, as \"anonymous\" (may {}),\n{}and the users added "
-      "under Tools > Settings",
-      rights, INDENT);
+  return rights;
 }
 
-CString DescribeTls() {
+CString DescribeLogins(const UnservedClients& unserved) {
+  if (unserved.closed) return u"nobody: " + *unserved.closed;
+  if (unserved.no_session) return u"nobody: " + *unserved.no_session;
+  if (!IsSettingTrue(GetSettingsStore(), setting::SYS_ANON_STATE)) {
+    if (!unserved.named_users) return u"only the users added under Tools > Settings";
+    return Format("nobody: {} is not true, and {}", setting::SYS_ANON_STATE, *unserved.named_users);
+  }
+  const CString named = unserved.named_users
+                            ? u"and no named user: " + *unserved.named_users
+                            : CString(u"and the users added under Tools > Settings");
+  const CStringView anyone = AdmitsEveryClient() ? u"anyone who can reach the port"
+                                                 : u"anyone whom the address rules admit";
+  return Format("{}, as \"anonymous\" (may {}),\n{}{}", anyone, DescribeAnonymousRights(), INDENT,
+                named);
+}
+
+CString DescribeTls(const std::optional<CString>& problem) {
   if (!GetBoolSetting(setting::SSL_STATE)) return Format("off: {} is not true", setting::SSL_STATE);
-  if (const std::optional<CString> problem = CreateServerTls()) return u"unavailable: " + *problem;
+  if (problem) return u"unavailable: " + *problem;
   return u"on, for clients that ask for it with AUTH TLS";
 }
 
@@ -70,11 +82,20 @@ CString DescribeTls() {
 
 std::optional<CString> DescribeSettings() {
   if (FindSettingThatStopsTheStart(GetSettingsStore())) return std::nullopt;
-  const std::optional<CString> address = DescribeAddress();
+  std::optional<CString> address = DescribeAddress();
   if (!address) return std::nullopt;
+
+  // The same judgement as the program's start, on the same rules, pool and TLS context.
+  ReloadIpRules();
+  const bool tls_wanted = GetBoolSetting(setting::SSL_STATE);
+  const std::optional<CString> tls_problem = tls_wanted ? CreateServerTls() : std::nullopt;
+  const auto pool_size = static_cast<size_t>(GetPoolSize(GetSettingsStore()));
+  const UnservedClients unserved = FindUnservedClients(pool_size, tls_wanted && !tls_problem);
+  if (unserved.passive) *address += Format("\n{}but {}", INDENT, *unserved.passive);
+
   return Format("Address:    {}\nFolder:     {}\nLogins:     {}\nTLS:        {}\nSettings:   {}\n",
-                *address, DescribeFolder(), DescribeLogins(), DescribeTls(),
-                os::GetRegistryFileName());
+                *address, DescribeFolder(unserved), DescribeLogins(unserved),
+                DescribeTls(tls_problem), os::GetRegistryFileName());
 }
 
 bool GiveNewHomeAPort(CStringView port) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the settings in the home mean for clients, told from the program's own readers, so that
-// what a person reads before the start is what the program then does. Any one thread.
+// What the settings in the home mean for clients, told from the program's own readers and from
+// the judgement that the program's start says, so that what a person reads before the start is
+// what the program then does. A program that only reports on the settings, on one thread.
 
 #include <optional>
 
@@ -10,8 +11,9 @@
 namespace harbix {
 
 /// Lines that say where clients find the server, which folder it shares, who may log in and
-/// whether TLS is on, for settings that have been loaded. Nothing when the service will not start
-/// on them, for the program then says why.
+/// whether TLS is on, for settings that have been loaded. It puts the stored address rules into
+/// the process's filter and makes the TLS context, as the program's start does. Nothing when the
+/// service will not start on them, for the program then says why.
 std::optional<CString> DescribeSettings();
 
 /// Gives a registry without the settings' key, or no registry at all, this control port. A port

@@ -8,9 +8,20 @@
 namespace harbix {
 namespace {
 
+/// 0.0.0.0 stands for no host, so no client connects from it.
+constexpr IpRule NO_HOST_ONLY = {.address = 0, .mask = UINT32_MAX};
+
 std::vector<IpRule> rules;
 bool unmatched_allowed = true;
 CString bind_address = u"0.0.0.0";
+
+bool MatchesEveryAddress(const IpRule& rule) {
+  return rule.mask == 0;
+}
+
+bool MatchesNoClient(const IpRule& rule) {
+  return rule.address == NO_HOST_ONLY.address && rule.mask == NO_HOST_ONLY.mask;
+}
 
 }  // namespace
 
@@ -39,6 +50,16 @@ bool IsAddressAllowed(CStringView address) {
   const bool matched = std::ranges::any_of(
       rules, [&](const IpRule& rule) { return AddressMatches(*bits, rule.address, rule.mask); });
   return matched != unmatched_allowed;
+}
+
+bool RefusesEveryClient() {
+  return unmatched_allowed ? std::ranges::any_of(rules, MatchesEveryAddress)
+                           : std::ranges::all_of(rules, MatchesNoClient);
+}
+
+bool AdmitsEveryClient() {
+  return unmatched_allowed ? std::ranges::all_of(rules, MatchesNoClient)
+                           : std::ranges::any_of(rules, MatchesEveryAddress);
 }
 
 void SetBindAddress(CStringView address) {

@@ -21,6 +21,14 @@ void ClearIpRules();
 /// A text that is no address is refused under either policy.
 bool IsAddressAllowed(CStringView address);
 
+/// Whether the rules and the policy leave no address that a client could connect from. Under
+/// Accept that takes a rule that matches every address; under Deny, rules that match none but
+/// 0.0.0.0, or no rule at all.
+bool RefusesEveryClient();
+
+/// The converse: whether every address that a client could connect from is allowed.
+bool AdmitsEveryClient();
+
 /// "0.0.0.0", every interface, at start.
 void SetBindAddress(CStringView address);
 CString GetBindAddress();

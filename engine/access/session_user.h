@@ -14,6 +14,14 @@ enum FtpRight : uint32_t {
   FTP_RIGHT_WRITE = 0x8,
 };
 
+/// Whether a session with `rights` may do what `right` stands for. Overwriting a file is writing it
+/// too, so it needs both rights.
+constexpr bool GrantsRight(uint32_t rights, FtpRight right) {
+  const uint32_t needed = right == FTP_RIGHT_OVERWRITE ? FTP_RIGHT_OVERWRITE | FTP_RIGHT_WRITE
+                                                       : static_cast<uint32_t>(right);
+  return (rights & needed) == needed;
+}
+
 inline constexpr CStringView ANONYMOUS_USER = u"anonymous";
 
 /// Who a session's client says it is, what it may do, and what it has moved. The session owns it.

@@ -89,9 +89,9 @@ std::optional<EprtArgument> ParseEprtArgument(CStringView argument, EmptyFields 
 }
 
 CString FormatMdtmTime(CTime time) {
-  const CalendarTime local = time.ToLocal();
-  return Format("{:04}{:02}{:02}{:02}{:02}{:02}", local.year, local.month, local.day, local.hour,
-                local.minute, local.second);
+  const CalendarTime utc = time.ToUtc();
+  return Format("{:04}{:02}{:02}{:02}{:02}{:02}", utc.year, utc.month, utc.day, utc.hour,
+                utc.minute, utc.second);
 }
 
 std::optional<CTime> ParseMdtmTime(CStringView text) {
@@ -101,12 +101,11 @@ std::optional<CTime> ParseMdtmTime(CStringView text) {
   const auto field = [digits](size_t start, size_t size) {
     return ScanInt32(digits.substr(start, size)).value_or(0);
   };
-  const CalendarTime local{field(0, 4), field(4, 2),  field(6, 2),
-                           field(8, 2), field(10, 2), field(12, 2)};
-  const bool valid = local.year >= 1970 && IsInRange(local.month, 1, 12) &&
-                     IsInRange(local.day, 1, 31) && local.hour <= 23 && local.minute <= 59 &&
-                     local.second <= 59;
-  return valid ? std::optional(CTime::FromLocal(local)) : std::nullopt;
+  const CalendarTime utc{field(0, 4), field(4, 2),  field(6, 2),
+                         field(8, 2), field(10, 2), field(12, 2)};
+  const bool valid = utc.year >= 1970 && IsInRange(utc.month, 1, 12) && IsInRange(utc.day, 1, 31) &&
+                     utc.hour <= 23 && utc.minute <= 59 && utc.second <= 59;
+  return valid ? std::optional(CTime::FromUtc(utc)) : std::nullopt;
 }
 
 std::optional<uint32_t> ParseProtectionBufferSize(CStringView text) {

@@ -29,7 +29,8 @@ std::optional<SocketAddress> ParsePortArgument(CStringView argument);
 /// "|1|10.0.0.1|2000|", with any delimiter and perhaps in parentheses. The port is never optional.
 std::optional<EprtArgument> ParseEprtArgument(CStringView argument, EmptyFields empty_fields);
 
-/// YYYYMMDDhhmmss in local time. A fraction of a second is ignored.
+/// YYYYMMDDhhmmss in UTC, as every client reads it, whatever the device's zone. A fraction of a
+/// second is ignored.
 CString FormatMdtmTime(CTime time);
 std::optional<CTime> ParseMdtmTime(CStringView text);
 

@@ -96,8 +96,9 @@ void CHarbixConnection::RunOnControlConnection(FtpEvent event, void (CHarbixConn
 
 void CHarbixConnection::DispatchCommand() {
   if (IsIn(SessionPhase::Dismissed) || !GetControlSocket().IsOpen()) return;
-  // The check's end brings an event of its own. The commands behind PASS wait for its reply, but
-  // their bytes are taken in, so that a client who leaves meanwhile is seen to go.
+  // The check's end brings an event of its own, or else the tick finds it. The commands behind PASS
+  // wait for its reply, but their bytes are taken in, so that a client who breaks the connection
+  // meanwhile is seen to go. One that only stops sending is answered first.
   if (IsIn(SessionPhase::Checking) && !FinishLoginCheck()) {
     control_stream_.BufferInput();
     state_.input_held = true;

@@ -94,6 +94,7 @@ void CHarbixConnection::CloseSockets() {
   control_stream_.Abort();
   list_stream_.Abort();
   file_stream_.Abort();
+  numbered_names_.reset();
   ReinitSession();
   StampActivity();
 }
@@ -155,6 +156,11 @@ void CHarbixConnection::OnTimer() {
     return;
   }
   if (!GetControlSocket().IsOpen()) return CloseAfterPeer();
+  if (IsIn(SessionPhase::Checking) && login_check_->HasEnded()) {
+    // Its event is lost when the queue cannot take it, so the tick looks as well.
+    RunOnControlConnection(FTP_EVENT_RECEIVE, &CHarbixConnection::DispatchCommand);
+    if (ended_) return;
+  }
   try {
     owner_.UpdateSessionRecord(*this);
     NoteTransferProgress();
@@ -185,7 +191,6 @@ std::unique_ptr<CFtpSocket> CHarbixConnection::CreateSecondarySocket(CFtpListene
 void CHarbixConnection::ReinitSession() {
   state_ = {};
   if (user_) user_->Reset();
-  control_stream_.SetUtf8(false);
   mode_z_.SetLevel(GetDeflateSettings(GetSettings()).level);
 }
 
@@ -204,7 +209,6 @@ void CHarbixConnection::Dismiss(CloseReason reason, ReplyCode code, CStringView 
   DropTransfer();
   close_reason_ = reason;
   SetCurrentCommand(Command::Quit, SessionPhase::Dismissed);
-  StampActivity();
   SendReply(Command::Quit, code, text);
 }
 
@@ -229,6 +233,7 @@ void CHarbixConnection::SendReply(Command command, ReplyCode code, CStringView t
   OnReply(command, IsError(code) ? LogLevel::Warning : LogLevel::Information, code,
           text.empty() ? CStringView(line) : text);
   if (IsError(code)) state_.pause_start = CTime::Now();
+  StampActivity();
   control_stream_.WriteLine(line);
 }
 
@@ -238,6 +243,7 @@ void CHarbixConnection::Reply(const Request& request, ReplyCode code, CStringVie
 
 /// Sends the lines of a device file, if there is one, and then the code's default line.
 void CHarbixConnection::SendMessageReply(ReplyCode code, const std::optional<CString>& file) {
+  StampActivity();
   control_stream_.BeginMessage(ToNumber(code), GetReplyText(code));
   if (file) control_stream_.OpenFile(*file);
   control_stream_.SendLines();

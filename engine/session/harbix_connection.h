@@ -8,6 +8,7 @@
 #include "engine/session/reply_table.h"
 #include "engine/session/session_owner.h"
 #include "engine/session/session_state.h"
+#include "engine/session/unique_names.h"
 #include "engine/streams/file_stream.h"
 #include "engine/streams/list_stream.h"
 #include "engine/streams/msg_stream.h"
@@ -119,11 +120,10 @@ class CHarbixConnection : public CFtpConnection {
   CFtpSocket& GetPassiveListener() const { return *GetListenSocket(); }
   const CPropertySet& GetSettings() const { return owner_.GetSettings(); }
   bool IsEnabled(CStringView key) const { return IsSettingTrue(GetSettings(), key); }
-  bool HasRights(uint32_t rights) const { return (user_->rights & rights) == rights; }
-  bool CanWrite() const { return HasRights(FTP_RIGHT_WRITE); }
-  bool CanOverwrite() const { return HasRights(FTP_RIGHT_WRITE | FTP_RIGHT_OVERWRITE); }
-  bool CanDelete() const { return HasRights(FTP_RIGHT_DELETE); }
-  bool CanRename() const { return HasRights(FTP_RIGHT_RENAME); }
+  bool CanWrite() const { return GrantsRight(user_->rights, FTP_RIGHT_WRITE); }
+  bool CanOverwrite() const { return GrantsRight(user_->rights, FTP_RIGHT_OVERWRITE); }
+  bool CanDelete() const { return GrantsRight(user_->rights, FTP_RIGHT_DELETE); }
+  bool CanRename() const { return GrantsRight(user_->rights, FTP_RIGHT_RENAME); }
   void StampActivity() { last_activity_ = CTime::Now(); }
 
   // harbix_connection.cpp: the life of a session, and its replies.
@@ -132,6 +132,7 @@ class CHarbixConnection : public CFtpConnection {
   void CloseAfterPeer();
   void Dismiss(CloseReason reason, ReplyCode code, CStringView text = {});
   void CheckIdleTime();
+  /// Every reply counts as activity, whatever made it: the client's idle time starts from it.
   void SendReply(Command command, ReplyCode code, CStringView text = {});
   void Reply(const Request& request, ReplyCode code, CStringView text = {});
   void SendMessageReply(ReplyCode code, const std::optional<CString>& file);
@@ -211,7 +212,9 @@ class CHarbixConnection : public CFtpConnection {
   void RetrStage();
   void StoreStage();
   std::optional<CString> ChooseStorePath(const Request& request, uint64_t restart_offset);
-  std::optional<CString> ChooseUniquePath(const Request& request, uint64_t restart_offset);
+  bool OpenUpload(Command command, CStringView name, uint64_t restart_offset);
+  void BeginUniqueSearch(const Request& request, uint64_t restart_offset);
+  void SearchUniqueName();
   bool MoveToStart(std::optional<uint64_t> offset);
   bool IsTextFileTransfer() const { return file_stream_.IsTextFile(); }
   bool StartFileTransfer(CStringView text = {});
@@ -224,6 +227,8 @@ class CHarbixConnection : public CFtpConnection {
   CSharePointFinder MakeFinder() const { return CSharePointFinder(user_.get()); }
   bool IsFile(CStringView argument) const;
   bool IsDirectory(CStringView argument) const;
+  /// Whether a file or a directory has that name, in one look.
+  bool NamesEntry(CStringView argument) const;
   std::optional<CString> MapExistingFile(CStringView argument, EntryUse use) const;
   std::optional<CString> MapInsideShare(CStringView argument, EntryUse use) const;
 
@@ -260,6 +265,7 @@ class CHarbixConnection : public CFtpConnection {
   /// False while the check goes on.
   bool FinishLoginCheck();
   void DropLoginCheck();
+  std::shared_ptr<CLoginTicket> TakeLoginCheck();
 
   // option_commands.cpp
   void HandleType(const Request& request);
@@ -297,6 +303,7 @@ class CHarbixConnection : public CFtpConnection {
   CFtpMsgStream control_stream_;
   CFtpListStream list_stream_;
   CFtpFileStream file_stream_;
+  std::unique_ptr<CNumberedNames> numbered_names_;  ///< While a STOU looks for its name.
 
   SessionState state_;
   CTime start_time_;

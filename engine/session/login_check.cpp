@@ -14,8 +14,9 @@ void CLoginTicket::Complete(std::optional<uint32_t> rights) {
   if (abandoned_) return;
   ended_ = true;
   rights_ = rights;
-  // Under the lock, so that a session that abandons the ticket knows that no event follows.
-  sink_.PostEvent(FTP_EVENT_RECEIVE, &session_, &control_);
+  // Under the lock, so that a session that abandons the ticket knows that no event follows. An
+  // event that the sink cannot take is lost; the session's tick finds the ended check instead.
+  static_cast<void>(sink_.PostEvent(FTP_EVENT_RECEIVE, &session_, &control_));
 }
 
 bool CLoginTicket::HasEnded() const {

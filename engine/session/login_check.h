@@ -29,10 +29,11 @@ struct LoginAnswer {
 /// One check under way, shared by the session that waits for it and the worker that makes it.
 ///
 /// The worker stores the result and posts a receive event for the session's control socket, which
-/// the session takes as its cue. A session that stops waiting abandons the ticket first, so that no
-/// result and no event comes afterwards, and then closes its socket, which withdraws an event that
-/// came before. The worker thus never touches the session, and an event never reaches a later
-/// client of the same session object.
+/// the session takes as its cue; should the sink lose that event, the session's next tick looks at
+/// the ticket and finds the check ended. A session that stops waiting abandons the ticket first, so
+/// that no result and no event comes afterwards, and then closes its socket, which withdraws an
+/// event that came before. The worker thus never touches the session, and an event never reaches a
+/// later client of the same session object.
 class CLoginTicket {
  public:
   /// The session's thread. The listener and the socket are only named in the event.

@@ -33,6 +33,8 @@ void CHarbixConnection::HandlePass(const Request& request) {
   SetCurrentCommand(Command::Pass, SessionPhase::Checking, identity);
   try {
     login_check_ = std::make_shared<CLoginTicket>(*this, GetControlSocket());
+    // A client may stop sending as soon as its lines are out; they are answered all the same.
+    GetControlSocket().HoldPeerClose(true);
     owner_.GetLoginWorkers().Submit(MakeLoginWork(login_check_, std::move(answer.check)));
   } catch (const std::bad_alloc&) {
     // Nothing may escape an event; a check that cannot be made lets nobody in.
@@ -58,14 +60,21 @@ void CHarbixConnection::ConcludeLogin(std::optional<uint32_t> rights, CStringVie
 
 bool CHarbixConnection::FinishLoginCheck() {
   if (!login_check_->HasEnded()) return false;
-  const std::optional<uint32_t> rights = std::exchange(login_check_, nullptr)->GetRights();
+  const std::optional<uint32_t> rights = TakeLoginCheck()->GetRights();
   ConcludeLogin(rights, CString(state_.current.argument));
   return true;
 }
 
 /// Before the control socket closes, whose closing withdraws an event that came before.
 void CHarbixConnection::DropLoginCheck() {
-  if (login_check_) std::exchange(login_check_, nullptr)->Abandon();
+  if (login_check_) TakeLoginCheck()->Abandon();
+}
+
+/// A client's close that came during the check now ends the session, once the lines that came
+/// before it have been answered.
+std::shared_ptr<CLoginTicket> CHarbixConnection::TakeLoginCheck() {
+  GetControlSocket().HoldPeerClose(false);
+  return std::exchange(login_check_, nullptr);
 }
 
 void CHarbixConnection::HandleAcct(const Request& request) {

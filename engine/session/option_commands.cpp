@@ -78,15 +78,10 @@ void CHarbixConnection::SetModeZOptions(const Request& request) {
 }
 
 ReplyCode CHarbixConnection::SetUtf8Option(CStringView value) {
-  if (value == u"nlist") {
-    if (!state_.utf8) return ReplyCode::LocalError;
-    state_.utf8_name_list = !state_.utf8_name_list;
-    return ReplyCode::Okay;
-  }
+  // Names go out as the device stores them whatever the options, so NLIST has only its answer.
+  if (value == u"nlist") return state_.utf8 ? ReplyCode::Okay : ReplyCode::LocalError;
   if (!value.empty() && value != u"on" && value != u"off") return ReplyCode::BadArguments;
   state_.utf8 = value.empty() ? !state_.utf8 : value == u"on";
-  if (!state_.utf8) state_.utf8_name_list = false;
-  control_stream_.SetUtf8(state_.utf8);
   return ReplyCode::Okay;
 }
 

@@ -31,6 +31,10 @@ bool CHarbixConnection::IsDirectory(CStringView argument) const {
   return MakeFinder().IsVirtualDirectory(ResolvePath(argument));
 }
 
+bool CHarbixConnection::NamesEntry(CStringView argument) const {
+  return MakeFinder().NamesEntry(ResolveFilePath(argument));
+}
+
 std::optional<CString> CHarbixConnection::MapExistingFile(CStringView argument,
                                                           EntryUse use) const {
   return IsFile(argument) ? MapInsideShare(argument, use) : std::nullopt;

@@ -33,6 +33,7 @@ struct CCommandRecord {
 
   uint64_t restart_offset = 0;
   uint64_t first_position = 0;  ///< Where in the file the transfer started.
+  int next_unique_number = 0;   ///< For STOU before its name is found: the next one to try.
   CTime start_time = CTime::Now();
 
   /// The data socket's totals at the last sample.
@@ -76,7 +77,6 @@ struct SessionState {
   TransferMode mode = FTP_MODE_STREAM;
   FileStructure structure = FileStructure::File;
   bool utf8 = false;
-  bool utf8_name_list = false;
 
   SecurityMechanism mechanism = SecurityMechanism::None;
   Protection protection = Protection::Clear;

@@ -83,7 +83,6 @@ bool CHarbixConnection::IsTransferComplete() {
 void CHarbixConnection::EndTransfer(ReplyCode code) {
   const Command command = state_.current.command;
   DropTransfer(!IsError(code));
-  StampActivity();
   try {
     SendReply(command, code);
   } catch (const CException&) {
@@ -105,6 +104,7 @@ void CHarbixConnection::DropTransfer(bool completed) {
 void CHarbixConnection::ReportTransferEnd(bool completed) {
   const CCommandRecord& record = state_.current;
   if (!record.IsDownload() && !record.IsUpload()) return;
+  if (record.argument.empty()) return;  // A STOU that has yet to find its name.
   ReportTransfer(record.command, completed, record.restart_offset != 0,
                  {.file = record.argument,
                   .file_bytes = record.phase == SessionPhase::Staging

@@ -10,7 +10,11 @@
 namespace harbix {
 namespace {
 
-constexpr int UNIQUE_NAME_COUNT = 65535;
+/// How much of its folder STOU reads in one event, and how many of the names that it found free it
+/// looks up again. A look-up walks the whole path and costs about as much as answering a NOOP, an
+/// entry read a fraction of that; every other session is served between any two steps.
+constexpr int NUMBERED_ENTRIES_PER_STEP = 8;
+constexpr int UNIQUE_NAMES_PER_STEP = 2;
 
 }  // namespace
 
@@ -29,7 +33,6 @@ void CHarbixConnection::HandleList(const Request& request) {
   const ListingForm form = names_only ? ListingForm::NamesOnly : ListingForm::Long;
   if (!list_stream_.OpenListing(pattern, form)) return Reply(request, ReplyCode::FileBusy);
   list_stream_.SetMode(state_.mode);
-  list_stream_.SetUtf8(names_only && state_.utf8_name_list);
   const CCommandRecord saved = state_.current;
   SetCurrentCommand(request.command, SessionPhase::Transferring, pattern);
   if (!OpenDataConnection(Representation::Ascii)) RestoreCurrentCommand(saved);
@@ -46,21 +49,11 @@ void CHarbixConnection::HandleRetr(const Request& request) {
 void CHarbixConnection::HandleStore(const Request& request) {
   if (!CanWrite()) return Reply(request, ReplyCode::NameNotAllowed, u"Permission denied.");
   const uint64_t offset = GetRestOffset();
-  const std::optional<CString> name = request.command == Command::Stou
-                                          ? ChooseUniquePath(request, offset)
-                                          : ChooseStorePath(request, offset);
-  if (!name) return;
-
-  const OpenMode mode{.access = Access::ReadWrite,
-                      .sharing = Sharing::Read,
-                      .creation = Creation::OpenOrCreate,
-                      .text = state_.type == Representation::Ascii};
-  const std::optional<CString> path = MapInsideShare(*name, EntryUse::Change);
-  if (!path || !file_stream_.Open(*path, mode)) return Reply(request, ReplyCode::ActionNotTaken);
-  // A client behind a translating router may never get its data connection, and tries again.
-  if (request.command != Command::Appe && offset == 0) file_stream_.ReplaceContents();
-  file_stream_.SetMode(state_.mode);
-  BeginSecondStage(request.command, *path, offset);
+  if (request.command == Command::Stou) return BeginUniqueSearch(request, offset);
+  const std::optional<CString> name = ChooseStorePath(request, offset);
+  if (name && !OpenUpload(request.command, *name, offset)) {
+    Reply(request, ReplyCode::ActionNotTaken);
+  }
 }
 
 void CHarbixConnection::HandleRest(const Request& request) {
@@ -89,6 +82,7 @@ void CHarbixConnection::RetrStage() {
 
 void CHarbixConnection::StoreStage() {
   const Command command = state_.current.command;
+  if (command == Command::Stou && state_.current.argument.empty()) return SearchUniqueName();
   std::optional<uint64_t> offset;
   if (command != Command::Appe) offset = state_.current.restart_offset;
   if (!MoveToStart(offset)) return;
@@ -97,6 +91,21 @@ void CHarbixConnection::StoreStage() {
   const CString text =
       command == Command::Stou ? u"FILE: " + path.substr(path.rfind(u'\\') + 1) : CString();
   if (StartFileTransfer(text)) AddFileCounts(1, 0);
+}
+
+/// Opens the file that an upload writes to, and leaves the second stage that starts the transfer.
+bool CHarbixConnection::OpenUpload(Command command, CStringView name, uint64_t restart_offset) {
+  const OpenMode mode{.access = Access::ReadWrite,
+                      .sharing = Sharing::Read,
+                      .creation = Creation::OpenOrCreate,
+                      .text = state_.type == Representation::Ascii};
+  const std::optional<CString> path = MapInsideShare(name, EntryUse::Change);
+  if (!path || !file_stream_.Open(*path, mode)) return false;
+  // A client behind a translating router may never get its data connection, and tries again.
+  if (command != Command::Appe && restart_offset == 0) file_stream_.ReplaceContents();
+  file_stream_.SetMode(state_.mode);
+  BeginSecondStage(command, *path, restart_offset);
+  return true;
 }
 
 /// The name that STOR or APPE writes to. Nothing when the command has been refused.
@@ -120,19 +129,35 @@ std::optional<CString> CHarbixConnection::ChooseStorePath(const Request& request
   return CString(request.argument);
 }
 
-/// The same for STOU.
-std::optional<CString> CHarbixConnection::ChooseUniquePath(const Request& request,
-                                                           uint64_t restart_offset) {
+/// STOU looks for the first free numbered name over as many events as that takes. Its record has
+/// no path until the name is found.
+void CHarbixConnection::BeginUniqueSearch(const Request& request, uint64_t restart_offset) {
   if (!request.argument.empty() || restart_offset > 0) {
-    Reply(request, request.argument.empty() ? ReplyCode::InvalidRestart : ReplyCode::SyntaxError);
-    return std::nullopt;
+    return Reply(request,
+                 request.argument.empty() ? ReplyCode::InvalidRestart : ReplyCode::SyntaxError);
   }
-  for (int number = 0; number < UNIQUE_NAME_COUNT; ++number) {
-    CString name = Format("{:05}", number);
-    if (!IsFile(name) && !IsDirectory(name)) return name;
+  numbered_names_ = std::make_unique<CNumberedNames>(user_.get(), state_.directory);
+  BeginSecondStage(Command::Stou);
+}
+
+/// Reads on in the folder and then looks up the lowest names that it lacked, since another client
+/// may have taken one meanwhile. The free one is opened at once, before anybody else can take it.
+void CHarbixConnection::SearchUniqueName() {
+  if (!numbered_names_->Read(NUMBERED_ENTRIES_PER_STEP)) return;
+  int& number = state_.current.next_unique_number;
+  for (int lookups = 0; lookups < UNIQUE_NAMES_PER_STEP; ++lookups) {
+    const std::optional<int> free = numbered_names_->FindFree(number);
+    if (!free) {
+      numbered_names_.reset();
+      return EndSecondStage(ReplyCode::FileActionAborted);
+    }
+    number = *free + 1;
+    const CString name = FormatNumberedName(*free);
+    if (NamesEntry(name)) continue;
+    numbered_names_.reset();
+    if (!OpenUpload(Command::Stou, name, 0)) EndSecondStage(ReplyCode::ActionNotTaken);
+    return;
   }
-  Reply(request, ReplyCode::FileActionAborted);
-  return std::nullopt;
 }
 
 /// Takes a step towards `offset` or, without one, the end of the file. False while more steps are

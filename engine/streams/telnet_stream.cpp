@@ -4,9 +4,6 @@
 #include <array>
 #include <vector>
 
-#include "foundation/util/utf8.h"
-#include "platform/core/exception.h"
-
 namespace harbix {
 namespace {
 
@@ -14,14 +11,6 @@ constexpr std::string_view LINE_END = "\r\n";
 constexpr size_t READ_BLOCK_SIZE = 1536;
 constexpr size_t MAX_BYTES_PER_READ = 8192;
 constexpr size_t MIN_OUTPUT_SIZE = 4096;
-
-std::optional<CString> DecodeStrictly(std::string_view bytes) {
-  CString text(bytes.size(), u'\0');
-  const ConversionResult result = Utf8ToUtf16(AsBytes(bytes), text);
-  if (result.status != ConversionStatus::Done) return std::nullopt;
-  text.resize(result.produced);
-  return text;
-}
 
 }  // namespace
 
@@ -63,7 +52,6 @@ void CFtpTelnetStream::Reset() {
   DiscardInput();
   output_.Reset();
   telnet_ = false;
-  utf8_ = false;
 }
 
 void CFtpTelnetStream::QueueLine(CStringView text) {
@@ -98,10 +86,12 @@ std::optional<CString> CFtpTelnetStream::ReadLine() {
 
   std::string_view bytes = AsChars(input_.GetFilled()).substr(0, *end - LINE_END.size());
   bytes = bytes.substr(0, bytes.find('\0'));
-  std::optional<CString> line = utf8_ ? DecodeStrictly(bytes) : FromCodePage(bytes);
+  // Whatever a client has turned on, a name that a listing gave in stray bytes names that file
+  // again when the same bytes come back.
+  CString line = FromCodePage(bytes);
   input_.Consume(*end);
-  if (!line) throw CMemoryException();
-  return line->empty() ? std::nullopt : std::move(line);
+  if (line.empty()) return std::nullopt;
+  return line;
 }
 
 void CFtpTelnetStream::WriteData(Bytes bytes) {

@@ -11,18 +11,15 @@ namespace harbix {
 /// A stream of text lines that end with CR LF, with or without Telnet commands between them.
 ///
 /// A line longer than the output buffer goes out whole: the buffer fills, is sent, and grows only
-/// while the peer takes nothing. A received line that is not UTF-8 while that is demanded throws
-/// `CMemoryException`.
+/// while the peer takes nothing. Text is in the code page both ways, which is UTF-8; a stray byte
+/// that is no part of valid UTF-8 comes in as the character that stands for it, and goes out again
+/// as that byte.
 class CFtpTelnetStream : public CFtpDataStream {
  public:
   using CFtpDataStream::CFtpDataStream;
 
   /// Once, before the first use. A stream that only writes needs no input buffer.
   void AllocBuffers(size_t input_size, size_t output_size);
-
-  /// The code page is UTF-8 too, so the only difference is that stray bytes are refused on input.
-  /// Every transfer begins with this off.
-  void SetUtf8(bool utf8) { utf8_ = utf8; }
 
   /// The next line without its end, from the buffer or else from what the socket has. Nothing when
   /// no line is complete or the line is empty. Further lines bring a receive event of their own.
@@ -69,7 +66,6 @@ class CFtpTelnetStream : public CFtpDataStream {
   CFifoBuffer output_;
   CTelnetParser parser_;
   bool telnet_ = false;
-  bool utf8_ = false;
 };
 
 /// `text` with a question mark for each CR and LF. A name or an argument may hold those, and would

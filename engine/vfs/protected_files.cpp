@@ -8,6 +8,7 @@
 #include "foundation/net/pem_file.h"
 #include "foundation/util/path.h"
 #include "platform/core/entry_route.h"
+#include "platform/core/exception.h"
 #include "platform/core/home.h"
 #include "platform/core/own_places.h"
 
@@ -66,23 +67,38 @@ Holder FindHolder(const os::EntryPlace& place, std::optional<os::FileId> program
   return holder == home->home ? Holder::Home : Holder::Device;
 }
 
+bool IsAnyOf(const std::vector<os::FileId>& files, const os::EntryPlace& place) {
+  return std::ranges::find(files, *place.entry) != files.end();
+}
+
+/// Whether the file at `place` is one that the home holds, or with `installed_too` one of the
+/// installed folder's, under another name. Only a file with more than one name can be, which
+/// spares every other file the search.
+bool IsOwnFileByAnotherName(const os::EntryPlace& place, bool installed_too) {
+  if (!place.has_other_names) return false;
+  return IsAnyOf(os::FindHomeFileIds(), place) ||
+         (installed_too && IsAnyOf(os::FindInstalledFileIds(), place));
+}
+
 /// Only an existing file can be read, and its identity tells it apart under any name.
 bool IsReadAllowed(const CPropertySet& settings, CStringView path) {
   const std::optional<os::EntryPlace> place = os::FindPlace(path);
   if (!place || !place->entry || FindHolder(*place, std::nullopt) == Holder::Home) return false;
-  if (os::IsLinkedHomeFile(*place->entry)) return false;
+  if (os::IsLinkedHomeFile(*place->entry) || IsOwnFileByAnotherName(*place, false)) return false;
   return !IsAnyServerFile(settings, [&](const ServerFile& file, CStringView file_path) {
     return os::FindEntryId(file_path) == place->entry && IsSecret(file, file_path);
   });
 }
 
 /// Whether the change would reach the home, the installed program or the one that runs: the
-/// next start would run, and read, whatever came to stand there.
+/// next start would run, and read, whatever came to stand there. A file of the home or of the
+/// installed folder is theirs under any other name as well, and the running program's name stays
+/// taken even while no file stands there.
 bool ChangesTheProgram(const os::EntryPlace& place) {
   const os::CEntryRoute program_folder(os::GetProgramFolder());
   const Holder holder = FindHolder(place, program_folder.GetEntry());
   return holder == Holder::Home || holder == Holder::Program ||
-         program_folder.PassesThrough(place) ||
+         program_folder.PassesThrough(place) || IsOwnFileByAnotherName(place, true) ||
          os::ChangesHostEntry(place, os::GetHomeDirectory()) ||
          os::ChangesHostEntry(place, os::GetRunningProgram()) ||
          std::ranges::any_of(os::FindLinkedHomeFiles(), [&](const fs::path& file) {
@@ -101,13 +117,17 @@ bool IsChangeAllowed(const CPropertySet& settings, CStringView path) {
 }  // namespace
 
 bool IsUseAllowed(const CPropertySet& settings, CStringView path, EntryUse use) {
-  switch (use) {
-    case EntryUse::Inspect:
-      return true;
-    case EntryUse::Read:
-      return IsReadAllowed(settings, path);
-    case EntryUse::Change:
-      return IsChangeAllowed(settings, path);
+  try {
+    switch (use) {
+      case EntryUse::Inspect:
+        return true;
+      case EntryUse::Read:
+        return IsReadAllowed(settings, path);
+      case EntryUse::Change:
+        return IsChangeAllowed(settings, path);
+    }
+  } catch (const CFileException&) {
+    // A look that failed, for want of descriptors say, leaves the answer unknown.
   }
   return false;
 }

@@ -28,7 +28,8 @@ enum class EntryUse {
 /// `ResolveSettingPath` reads it.
 ///
 /// Reads the settings and the file system each time, and fails safe: a certificate that cannot be
-/// read counts as holding a key. Any thread.
+/// read counts as holding a key, and a use is refused whenever a look on the way fails for another
+/// reason than a missing entry. Any thread.
 bool IsUseAllowed(const CPropertySet& settings, CStringView path, EntryUse use);
 
 }  // namespace harbix

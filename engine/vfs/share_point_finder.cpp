@@ -41,6 +41,12 @@ bool CSharePointFinder::IsVirtualFile(CStringView path) const {
   return !finder.IsDirectory();
 }
 
+bool CSharePointFinder::NamesEntry(CStringView path) const {
+  if (path.empty() || path == ROOT) return true;
+  const auto mapped = MapPath(path);
+  return mapped && os::GetAttributes(harbix::MapPath(*mapped)).has_value();
+}
+
 bool CSharePointFinder::FindFile(CStringView path) {
   Close();
   const size_t last_separator = path.rfind(PATH_SEPARATOR);

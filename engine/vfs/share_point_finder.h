@@ -25,6 +25,8 @@ class CSharePointFinder : public CFileFinder {
 
   bool IsVirtualDirectory(CStringView path) const;
   bool IsVirtualFile(CStringView path) const;
+  /// Either of the two; the root and the share points themselves count.
+  bool NamesEntry(CStringView path) const;
 
   static bool IsInSharePoint(CStringView path) { return harbix::IsInSharePoint(path); }
   static bool IsSharePointRoot(CStringView path) { return harbix::IsSharePointRoot(path); }

@@ -10,12 +10,16 @@ CSharePointArray share_points;
 
 }  // namespace
 
+bool FitsSharePoint(CStringView path) {
+  const size_t closed_length = path.size() + (path.ends_with(PATH_SEPARATOR) ? 0 : 1);
+  return closed_length <= MAX_SHARE_PATH_LENGTH;
+}
+
 bool CSharePointArray::Add(CStringView name, CStringView path, bool home) {
-  if (name.empty() || name.size() > MAX_SHARE_NAME_LENGTH) return false;
+  if (name.empty() || name.size() > MAX_SHARE_NAME_LENGTH || !FitsSharePoint(path)) return false;
   try {
     SharePointRecord record{CString(name), CString(path), home};
     if (!path.ends_with(PATH_SEPARATOR)) record.path += PATH_SEPARATOR;
-    if (record.path.size() > MAX_SHARE_PATH_LENGTH) return false;
     records_.push_back(std::move(record));
     return true;
   } catch (const CMemoryException&) {

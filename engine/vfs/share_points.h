@@ -45,6 +45,9 @@ class CSharePointArray {
   std::vector<SharePointRecord> records_;
 };
 
+/// Whether a share point can hold `path`, once it ends with the "\" that a share point adds.
+bool FitsSharePoint(CStringView path);
+
 /// False, with nothing added, for an empty name and for a name or path that is too long. A name may
 /// be added twice, and the first one wins.
 bool AddSharePoint(CStringView name, CStringView path, bool home);

@@ -104,6 +104,11 @@ void CSocketEx::ShutDown() {
   if (HasSlot()) DoShutDown();
 }
 
+void CSocketEx::HoldPeerClose(bool hold) {
+  const CEngineLock lock;
+  peer_close_held_ = hold;
+}
+
 void CSocketEx::Close() {
   const CEngineLock lock;
   DoClose();
@@ -182,6 +187,7 @@ uint64_t CSocketEx::GetBytesDelivered() const {
 
 void CSocketEx::Reset() {
   send_blocked_ = false;
+  peer_close_held_ = false;
   ending_ = Ending::None;
   bytes_sent_ = 0;
   bytes_received_ = 0;
@@ -241,7 +247,13 @@ int CSocketEx::DoReceive(MutableBytes buffer) {
     DispatchClose(Ending::Broken);
     return SOCKET_FAILED;
   }
-  if (status == os::TransferStatus::PeerClosed) DispatchClose(Ending::InOrder);
+  if (status == os::TransferStatus::PeerClosed) {
+    if (!peer_close_held_) {
+      DispatchClose(Ending::InOrder);
+    } else {
+      slot_->read = Wish::None;  // The end stays readable for good: watching it would only spin.
+    }
+  }
   if (status == os::TransferStatus::WouldBlock) slot_->read = Wish::WhenReady;
   bytes_received_ += count;
   CSocketEngine::CountBytes(0, count);

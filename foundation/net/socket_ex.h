@@ -67,6 +67,12 @@ class CSocketEx : protected CSlotOwner {
   /// Ends our side. Input is thrown away from now on, and `OnClose` follows the peer's close.
   void ShutDown();
 
+  /// While held, a peer that ends its side in order only ends the input: `Receive` returns 0 and
+  /// the socket can still send, with no event. Once let go, the next `Receive` finds the close and
+  /// reports it. A reset or an error ends the connection all the same. A new connection starts
+  /// with nothing held.
+  void HoldPeerClose(bool hold);
+
   /// Raises no event. The object can be used again.
   void Close();
 
@@ -154,6 +160,7 @@ class CSocketEx : protected CSlotOwner {
 
   SocketSlot* slot_ = nullptr;
   bool send_blocked_ = false;
+  bool peer_close_held_ = false;
   Ending ending_ = Ending::None;
   uint64_t bytes_sent_ = 0;
   uint64_t bytes_received_ = 0;

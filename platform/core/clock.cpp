@@ -11,6 +11,28 @@ constexpr int TM_FIRST_YEAR = 1900;
 std::atomic<bool> clock_frozen{false};
 std::atomic<int64_t> clock_offset{0};  // From the real time; from 1970 while the clock is frozen.
 
+std::tm ToFields(const CalendarTime& fields) {
+  std::tm host{};
+  host.tm_year = fields.year - TM_FIRST_YEAR;
+  host.tm_mon = fields.month - 1;
+  host.tm_mday = fields.day;
+  host.tm_hour = fields.hour;
+  host.tm_min = fields.minute;
+  host.tm_sec = fields.second;
+  host.tm_isdst = -1;
+  return host;
+}
+
+CalendarTime FromFields(const std::tm& host) {
+  return {.year = host.tm_year + TM_FIRST_YEAR,
+          .month = host.tm_mon + 1,
+          .day = host.tm_mday,
+          .hour = host.tm_hour,
+          .minute = host.tm_min,
+          .second = host.tm_sec,
+          .weekday = host.tm_wday};
+}
+
 }  // namespace
 
 CTime CTime::Now() {
@@ -18,14 +40,7 @@ CTime CTime::Now() {
 }
 
 CTime CTime::FromLocal(const CalendarTime& fields) {
-  std::tm local{};
-  local.tm_year = fields.year - TM_FIRST_YEAR;
-  local.tm_mon = fields.month - 1;
-  local.tm_mday = fields.day;
-  local.tm_hour = fields.hour;
-  local.tm_min = fields.minute;
-  local.tm_sec = fields.second;
-  local.tm_isdst = -1;
+  std::tm local = ToFields(fields);
   return CTime(std::mktime(&local));
 }
 
@@ -33,13 +48,19 @@ CalendarTime CTime::ToLocal() const {
   const std::time_t seconds = seconds_;
   std::tm local{};
   if (localtime_r(&seconds, &local) == nullptr) return {};
-  return {.year = local.tm_year + TM_FIRST_YEAR,
-          .month = local.tm_mon + 1,
-          .day = local.tm_mday,
-          .hour = local.tm_hour,
-          .minute = local.tm_min,
-          .second = local.tm_sec,
-          .weekday = local.tm_wday};
+  return FromFields(local);
+}
+
+CTime CTime::FromUtc(const CalendarTime& fields) {
+  std::tm utc = ToFields(fields);
+  return CTime(timegm(&utc));
+}
+
+CalendarTime CTime::ToUtc() const {
+  const std::time_t seconds = seconds_;
+  std::tm utc{};
+  if (gmtime_r(&seconds, &utc) == nullptr) return {};
+  return FromFields(utc);
 }
 
 namespace os {

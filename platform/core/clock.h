@@ -9,7 +9,7 @@
 
 namespace harbix {
 
-/// A date and a time of day, in local time.
+/// A date and a time of day, in local time unless said otherwise.
 struct CalendarTime {
   int year = 1970;
   int month = 1;  ///< 1 to 12
@@ -33,6 +33,10 @@ class CTime {
 
   /// A moment beyond the calendar gives the default `CalendarTime`.
   CalendarTime ToLocal() const;
+
+  /// The same in UTC, which no zone or daylight saving time changes.
+  static CTime FromUtc(const CalendarTime& fields);
+  CalendarTime ToUtc() const;
 
   constexpr int64_t GetSeconds() const { return seconds_; }
 

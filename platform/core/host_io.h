@@ -22,6 +22,13 @@ T Checked(T result) {
   return result;
 }
 
+/// Whether a failed look-up tells that nothing stands at a path that this process could reach, as
+/// opposed to a failure to look, such as running out of descriptors or memory.
+inline bool IsNothingThere(int error_number) {
+  return error_number == ENOENT || error_number == ENOTDIR || error_number == ELOOP ||
+         error_number == EACCES || error_number == ENAMETOOLONG;
+}
+
 /// Runs `operation` for a caller that reports failure by its result.
 bool Attempt(const std::invocable auto& operation, std::error_code* error = nullptr) {
   try {

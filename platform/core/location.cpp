@@ -49,6 +49,7 @@ std::optional<EntryStatus> ToStatus(const struct statx& host) {
                      .permissions = static_cast<mode_t>(host.stx_mode & ALLPERMS),
                      .folder = S_ISDIR(host.stx_mode),
                      .size = host.stx_size,
+                     .link_count = host.stx_nlink,
                      .times = {.creation = CTime(has_creation ? host.stx_btime.tv_sec : 0),
                                .last_write = CTime(host.stx_mtime.tv_sec),
                                .last_access = CTime(host.stx_atime.tv_sec)}};
@@ -120,7 +121,8 @@ fs::path GetHostPath(CStringView path) {
 
 std::optional<FileId> FindHostEntryId(const fs::path& path) {
   const auto host = Examine(AT_FDCWD, path.c_str(), 0);
-  if (!host) return std::nullopt;
+  if (!host && IsNothingThere(errno)) return std::nullopt;
+  if (!host) ThrowFileError(errno);
   return FileId{makedev(host->stx_dev_major, host->stx_dev_minor), host->stx_ino};
 }
 

@@ -32,6 +32,7 @@ struct EntryStatus {
   bool folder = false;
   bool storage_card = false;  ///< The rest then describes the folder that the link leads to.
   uint64_t size = 0;
+  uint32_t link_count = 1;  ///< How many names the host has for it: more than one for a hard link.
   FileTimes times;
 
   bool IsReadOnly() const;
@@ -60,7 +61,8 @@ Location LocateInHome(std::string name);
 /// The host's name for a device path, for calls that take no descriptor. Checks the spelling only.
 std::filesystem::path GetHostPath(CStringView path);
 
-/// The identity of what a host path leads to, links followed; nothing when it leads nowhere.
+/// The identity of what a host path leads to, links followed; nothing when it leads nowhere that
+/// this process can reach. Throws when the look itself fails.
 std::optional<FileId> FindHostEntryId(const std::filesystem::path& path);
 
 /// Nothing when there is no entry, or one that does not exist for the device.

@@ -2,7 +2,8 @@
 
 // The places on the host that the program keeps for itself, beyond what the device shows: the home,
 // which holds the registry, the secret key and the program's other files beside the device folder,
-// and the program that runs. Any thread; neither call throws.
+// and the program that runs. Any thread. A missing entry is an answer; a look that fails for
+// another reason throws `CFileException`, so that a guard built on these can refuse.
 
 #include <filesystem>
 #include <optional>
@@ -27,6 +28,14 @@ std::vector<std::filesystem::path> FindLinkedHomeFiles();
 
 /// Whether `entry` is one of those files, under whatever name.
 bool IsLinkedHomeFile(FileId entry);
+
+/// The identities of the regular files that the home holds beside the device folder, at any depth.
+/// A hard link elsewhere is one of them under another name.
+std::vector<FileId> FindHomeFileIds();
+
+/// The identities of the regular files in the folder that the program is installed into and in
+/// the folders below it, where a link counts for nothing. Nothing when the folder is missing.
+std::vector<FileId> FindInstalledFileIds();
 
 /// Where the file of the program that runs is, or was until something replaced it: the next start
 /// runs whatever stands there. The same for the life of the process.

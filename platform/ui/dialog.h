@@ -9,6 +9,9 @@ namespace harbix {
 /// A modal dialog, meant to be a local object. A subclass sets its form up in the constructor and
 /// connects its buttons to `accept` and `reject`, which lead to `OnOK` and `OnCancel`; Escape and
 /// the window's close button lead to `OnCancel` as well.
+///
+/// Its edits, and those of the pages in it, take text of any length, set or pasted, unless the
+/// form gives one a limit of its own.
 class CDialog : public QDialog {
  public:
   /// Without a parent the dialog belongs to the topmost window.

@@ -41,11 +41,16 @@ constexpr std::chrono::seconds GATE_PATIENCE{5};
 
 class CTestConnection : public CHarbixConnection {
  public:
-  CTestConnection(CSessionOwner& owner, CFtpEventSink& sink, CCheckGate* gate)
-      : CHarbixConnection(owner, sink), gate_(gate) {}
+  CTestConnection(CTestController& owner, CFtpEventSink& sink, CCheckGate* gate)
+      : CHarbixConnection(owner, sink), owner_(owner), gate_(gate) {}
 
  protected:
   bool IsSslAvailable() const override { return true; }
+
+  void OnReply(Command command, LogLevel /*level*/, ReplyCode /*code*/,
+               CStringView /*text*/) override {
+    owner_.replies.push_back(command);
+  }
 
   LoginAnswer Authenticate(const CSessionUser& user, CStringView password) override {
     const std::map<CStringView, uint32_t> users = {{ANONYMOUS_USER, ALL_RIGHTS},
@@ -62,6 +67,7 @@ class CTestConnection : public CHarbixConnection {
   }
 
  private:
+  CTestController& owner_;
   CCheckGate* gate_;
 };
 

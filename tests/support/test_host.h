@@ -46,6 +46,8 @@ class CTestController : public CHarbixController {
 
   std::vector<TransferReport> transfer_reports;
   CStringList errors;
+  /// The command of each reply that a session has sent, in the order of sending.
+  std::vector<Command> replies;
   CCheckGate* check_gate = nullptr;
 
  protected:
@@ -94,7 +96,7 @@ class CTestHost {
   CTestController& GetController() { return *controller_; }
   CCheckGate& GetCheckGate() { return check_gate_; }
   void DeleteController() { controller_.reset(); }
-  CFtpEventSink& GetEventSink() { return loop_; }
+  CTestEventLoop& GetEventSink() { return loop_; }
 
   /// Throws unless exactly one is open.
   const CHarbixConnection& GetOpenSession() const;

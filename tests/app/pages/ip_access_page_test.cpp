@@ -47,6 +47,18 @@ TEST_F(IpAccessPageTest, ChangesCountOnlyAfterOk) {
   EXPECT_EQ(Saved(setting::NET_POLICY), "false");
 }
 
+TEST_F(IpAccessPageTest, AddingARuleRewritesTheOthersWhole) {
+  const CString described =
+      u"127.0.0.2 (the printer in the hall, which nobody may reach from here)";
+  ASSERT_TRUE(SaveIpRules({{described, u"255.255.255.255"}}));
+  OpenPage("IP Access", [](QWidget& sheet) {
+    Click(sheet, "add_rule", {EnterRule("10.0.0.0", "255.0.0.0")});
+    Click(sheet, "ok");
+  });
+  EXPECT_THAT(GetSavedRows(),
+              ElementsAre(ToCodePage(described) + "/255.255.255.255", "10.0.0.0/255.0.0.0"));
+}
+
 TEST_F(IpAccessPageTest, OkNeedsTwoTextsThatLookLikeAddresses) {
   const ModalStep try_texts = [](QWidget& dialog) {
     Type(dialog, "address", "1..2.3");
@@ -85,6 +97,18 @@ TEST_F(IpAccessPageTest, AMissingRuleIsNeverSavedAsOneThatAdmitsEverybody) {
     Click(sheet, "ok");
   });
   EXPECT_THAT(GetSavedRows(), ElementsAre("0.0.0.0/255.255.255.255"));
+
+  // Nor once the rule that stood in for it under the other policy has been applied.
+  ASSERT_TRUE(SaveIpRules({}));
+  SetIntSetting(setting::NET_RULE_COUNT, 1);
+  SetBoolSetting(setting::NET_POLICY, true);
+  OpenPage("IP Access", [](QWidget& sheet) {
+    Click(sheet, "add_rule", {EnterRule("10.0.0.0", "255.0.0.0")});
+    Click(sheet, "apply");
+    Click(sheet, "deny");
+    Click(sheet, "ok");
+  });
+  EXPECT_THAT(GetSavedRows(), ElementsAre("0.0.0.0/255.255.255.255", "10.0.0.0/255.0.0.0"));
 }
 
 }  // namespace

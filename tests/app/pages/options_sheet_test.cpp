@@ -154,10 +154,8 @@ TEST_F(SystemPageTest, EnterSavesEvenTheFieldThatWasNotLeft) {
   EXPECT_EQ(Saved(setting::NET_MAX_CONNECTION), "64");
 }
 
-TEST_F(NetworkPageTest, SavesWhatIsGreyAndPullsSlidersIntoRange) {
-  SetStringSetting(setting::NET_FIX_IP_STATE, u"FALSE");
-  SetIntSetting(setting::SYS_DEFL_WINDOW_SIZE, 20);
-  SetIntSetting(setting::SYS_DEFL_MEM_LEVEL, 0);
+TEST_F(NetworkPageTest, SavesWhatIsGreyAndWhereASliderWasMoved) {
+  SetIntSetting(setting::SYS_DEFL_COMPR_LEVEL, 12);
 
   EXPECT_TRUE(OpenPage("Network", [](QWidget& sheet) {
     EXPECT_FALSE(IsEnabled(sheet, "fixed_address"));
@@ -168,15 +166,13 @@ TEST_F(NetworkPageTest, SavesWhatIsGreyAndPullsSlidersIntoRange) {
     EXPECT_FALSE(IsEnabled(sheet, "compression_level"));
     Click(sheet, "deflate");
     PressKey(sheet, Qt::Key_Tab);
-    PressKey(sheet, Qt::Key_Down);  // "Max." is at the bottom.
+    PressKey(sheet, Qt::Key_Up);  // From "Max.", where 12 shows, towards "Min." at the top.
     Click(sheet, "ok");
   }));
   EXPECT_EQ(Saved(setting::NET_FIX_IP_STATE), "false");
   EXPECT_EQ(Saved(setting::NET_FIX_IP_ADDRESS), "203.0.113.7");
   EXPECT_EQ(Saved(setting::SYS_DEFLATE_STATE), "true");
   EXPECT_EQ(Saved(setting::SYS_DEFL_COMPR_LEVEL), "8");
-  EXPECT_EQ(Saved(setting::SYS_DEFL_MEM_LEVEL), "1");
-  EXPECT_EQ(Saved(setting::SYS_DEFL_WINDOW_SIZE), "15");
 }
 
 TEST_F(MiscPageTest, SavesItsTextsAsTyped) {
@@ -189,16 +185,15 @@ TEST_F(MiscPageTest, SavesItsTextsAsTyped) {
   EXPECT_EQ(Saved(setting::SYS_WELCOME_MSG), "nowhere*");
 }
 
-TEST_F(MiscPageTest, AnUnknownPowerSchemeBecomesTheStandardOne) {
+TEST_F(MiscPageTest, AnUnknownPowerSchemeStaysUntilOneIsChosen) {
   const struct {
     int32_t stored;
     const char* shown;
-    const char* saved;
   } cases[] = {
-      {1, "Keep alive for active users", "1"},
-      {2, "Device is always on", "2"},
-      {-3, "Use standard settings", "0"},
-      {5, "", "0"},
+      {1, "Keep alive for active users"},
+      {2, "Device is always on"},
+      {-3, "Use standard settings"},
+      {5, ""},
   };
   for (const auto& scheme : cases) {
     SetIntSetting(setting::POWER_SAVE_OPT, scheme.stored);
@@ -206,8 +201,15 @@ TEST_F(MiscPageTest, AnUnknownPowerSchemeBecomesTheStandardOne) {
       EXPECT_EQ(Find<QComboBox>(sheet, "power_scheme").currentText().toStdString(), scheme.shown);
       Click(sheet, "ok");
     });
-    EXPECT_EQ(Saved(setting::POWER_SAVE_OPT), scheme.saved);
+    EXPECT_EQ(Saved(setting::POWER_SAVE_OPT), std::to_string(scheme.stored));
   }
+
+  OpenPage("Misc.", [](QWidget& sheet) {
+    Find(sheet, "power_scheme").setFocus(Qt::MouseFocusReason);
+    PressKey(sheet, Qt::Key_End);
+    Click(sheet, "ok");
+  });
+  EXPECT_EQ(Saved(setting::POWER_SAVE_OPT), "2");
 }
 
 }  // namespace

@@ -98,6 +98,20 @@ TEST_F(UserPageTest, APasswordChangesOnlyWhenItsFieldIsTypedInto) {
   EXPECT_EQ(LogIn(u"ann", u"one"), 0);
 }
 
+TEST_F(UserPageTest, AStoredNameStaysAsItIsUnlessItIsTypedInto) {
+  AddUser(u"  bob", u"two", 0);
+  OpenPage("Users", [](QWidget& sheet) {
+    SelectRow(sheet, "user_list", 0);
+    Click(sheet, "edit_user", {[](QWidget& profile) {
+            Find(profile, "user_name").setFocus(Qt::MouseFocusReason);
+            PressKey(profile, Qt::Key_Tab);
+            Click(profile, "right_write");
+            Click(profile, "ok");
+          }});
+  });
+  EXPECT_EQ(LogIn(u"  bob", u"two"), FTP_RIGHT_WRITE);
+}
+
 TEST_F(UserPageTest, EditAndDeleteNeedASelection) {
   AddUser(u"ann", u"one", 0);
   AddUser(u"bob", u"two", 0);

@@ -86,5 +86,32 @@ TEST(OwnFilesTest, NoClientChangesTheProgramThatRuns) {
   EXPECT_TRUE(ReadHostFile(program) == contents);
 }
 
+TEST(OwnFilesTest, TheNameOfTheProgramThatRunsStaysTakenOnceItsFileIsGone) {
+  const fs::path program = ScratchPath("bin/Harbix");
+  fs::create_directories(program.parent_path());
+  fs::copy_file(GetServerProgram(), program);
+  fs::create_directories(DevicePath());
+  fs::create_directory_symlink(ScratchPath(), DevicePath("Host"));
+  StoreSettings(WHOLE_DEVICE);
+  CServerProcess server(StoredSettings{}, program);
+  fs::remove(program);  // As an uninstall, or an update that puts a new file in its place, does.
+
+  CFtpClient client(server.GetPort());
+  client.LogIn();
+  client.Upload("STOR Host/bin/mine", "the client's program");
+  client.Converse({{"STOR Host/bin/Harbix", 550},
+                   {"APPE Host/bin/Harbix", 550},
+                   {"MKD Host/bin/Harbix", 550},
+                   {"RNFR Host/bin/mine", 350},
+                   {"RNTO Host/bin/Harbix", 553},
+                   {"RNFR Host/bin", 550},
+                   {"RMD Host/bin", 550}});
+  EXPECT_FALSE(fs::exists(program));
+
+  // The rest of the folder is still the client's.
+  client.Converse(
+      {{"RNFR Host/bin/mine", 350}, {"RNTO Host/bin/other", 250}, {"DELE Host/bin/other", 250}});
+}
+
 }  // namespace
 }  // namespace harbix::test

@@ -372,6 +372,11 @@ TEST(ProgramTest, NamesTheFileAndTheReasonWhenTlsIsUnavailable) {
   const std::optional<CString> protected_phrase = os::ProtectSecret(u"right");
   ASSERT_TRUE(protected_phrase);
   const StoredSettings mine_with = {{"SSLCertFile", "\\mine.crt"}, {"SSLKeyFile", "\\mine.key"}};
+  const auto no_file = [](const std::string& setting, const std::string& path,
+                          const std::string& example) {
+    return setting + " \"" + path + "\" does not exist; it names a file of the device, such as " +
+           example + ", where \\ is the folder " + os::GetDeviceDirectory().string();
+  };
   const auto with = [](StoredSettings settings, const StoredSettings& more) {
     settings.insert(more.begin(), more.end());
     return settings;
@@ -382,7 +387,11 @@ TEST(ProgramTest, NamesTheFileAndTheReasonWhenTlsIsUnavailable) {
     bool lose_secret_key = false;
   } cases[] = {
       {{}, "SSLCertFile is empty"},
-      {{{"SSLCertFile", "\\missing.crt"}}, "SSLCertFile \"\\missing.crt\" does not exist"},
+      {{{"SSLCertFile", "\\missing.crt"}},
+       no_file("SSLCertFile", "\\missing.crt", "\\Windows\\server.crt")},
+      // The host path of a file that exists is read as a device path, which leads nowhere.
+      {{{"SSLCertFile", "\\mine.crt"}, {"SSLKeyFile", DevicePath("mine.key").string()}},
+       no_file("SSLKeyFile", DevicePath("mine.key").string(), "\\Windows\\server.key")},
       {{{"SSLCertFile", "\\notes.txt"}},
        "SSLCertFile \"\\notes.txt\" holds no readable certificate"},
       {{{"SSLCertFile", "\\mine.crt"}, {"SSLKeyFile", "\\other.key"}},
@@ -587,7 +596,9 @@ TEST(RunScriptTest, SaysWhenTheFolderOrTlsWillNotServe) {
         "TLS:        off: SSLState is not true\n"}},
       {{{"SSLState", "true"}, {"SSLCertFile", "\\missing.crt"}},
        {"Folder:     " + DevicePath("My Documents").string() + "/\n",
-        "TLS:        unavailable: SSLCertFile \"\\missing.crt\" does not exist\n"}},
+        "TLS:        unavailable: SSLCertFile \"\\missing.crt\" does not exist; it names a file "
+        "of the device, such as \\Windows\\server.crt, where \\ is the folder " +
+            os::GetDeviceDirectory().string() + "\n"}},
       {{{"SSLState", "true"}, {"SSLCertFile", "\\server.pem"}},
        {"TLS:        on, for clients that ask for it with AUTH TLS\n"}},
   };

@@ -199,15 +199,25 @@ TEST_F(ControlTest, EchoesArgumentsAsPlainTextOnOneLine) {
   EXPECT_EQ(Ask("HELP X\0Y"s), "502 Unknown command X.");
 }
 
-TEST_F(ControlTest, StrayBytesSurviveUnlessUtf8IsDemanded) {
-  Client().Upload("STOR caf\xE9", "x");
-  EXPECT_TRUE(Exists("caf\xE9"));
-  Converse(
-      {{"OPTS UTF8 ON", 200}, {"OPTS UTF8 NLIST", 200}, {"MKD größe", 257}, {"RMD größe", 250}});
-  EXPECT_EQ(Client().Download("NLST"), "caf\xE9\r\n");
+TEST_F(ControlTest, StrayBytesNameTheSameEntriesWithUtf8On) {
+  WriteFile("caf\xE9", "x");
+  WriteFile("d\xE9j\xE0/inner", "");
+  Converse({{"OPTS UTF8 ON", 200}, {"OPTS UTF8 NLIST", 200}, {"MKD größe", 257}});
+  EXPECT_EQ(Client().Download("NLST caf*"), "caf\xE9\r\n");
 
-  Control().Send("DELE caf\xE9\r\n");
-  EXPECT_EQ(Control().ReceiveToEnd(), "");
+  EXPECT_EQ(Ask("SIZE caf\xE9"), "213 1");
+  EXPECT_EQ(Client().Download("RETR caf\xE9"), "x");
+  // Pipelined behind each other, with a name that is valid UTF-8 between them.
+  Control().Send("CWD d\xE9j\xE0\r\nPWD\r\nCWD ..\r\nRMD größe\r\nDELE caf\xE9\r\nNOOP\r\n");
+  for (const std::string reply :
+       {"250 Requested file action okay, completed.",
+        "257 \"/pub/d\xE9j\xE0\" is current directory.",
+        "250 Requested file action okay, completed.", "250 Requested file action okay, completed.",
+        "250 Requested file action okay, completed.", "200 Command okay."}) {
+    EXPECT_EQ(Client().ReadReply().text, reply);
+  }
+  EXPECT_FALSE(Exists("caf\xE9"));
+  EXPECT_FALSE(Exists("größe"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "tests/engine/session/session_fixture.h"
+#include "tests/support/time_zone.h"
 
 namespace harbix::test {
 namespace {
@@ -146,7 +147,30 @@ TEST_F(DirectoryTest, SetsAndTellsTimes) {
   Converse({{"MDTM", 501}, {"MDTM missing", 550}, {"MDTM /pub", 550}});
 }
 
+TEST_F(DirectoryTest, SpeaksUtcInMdtmAndLocalTimeInListings) {
+  // 7 March 2024, 09:05:01 UTC.
+  const auto moment = std::chrono::sys_seconds(std::chrono::seconds(1'709'802'301));
+  const struct {
+    const char* zone;
+    const char* listed;
+  } cases[] = {{"JST-9", "Mar 07 18:05"}, {"<-05>5", "Mar 07 04:05"}, {"UTC0", "Mar 07 09:05"}};
+  for (const auto& [zone, listed] : cases) {
+    const CTimeZone device_zone(zone);
+    os::FreezeClock(CTime::FromUtc({.year = 2024, .month = 6}));
+    WriteFile("set", "");
+    EXPECT_EQ(Ask("MDTM 20240307090501 set"), "213 20240307090501") << zone;
+    EXPECT_EQ(fs::last_write_time(PathOf("set")), std::chrono::file_clock::from_sys(moment))
+        << zone;
+    EXPECT_THAT(Client().Download("LIST set"), testing::HasSubstr(listed)) << zone;
+
+    WriteFile("told", "");
+    fs::last_write_time(PathOf("told"), std::chrono::file_clock::from_sys(moment));
+    EXPECT_EQ(Ask("MDTM told"), "213 20240307090501") << zone;
+  }
+}
+
 TEST_F(DirectoryTest, ListsInTheLongForm) {
+  const CTimeZone device_zone("UTC0");  // MDTM sets the times in UTC, and LIST shows local ones.
   os::FreezeClock(CTime::FromLocal({.year = 2020, .month = 6}));
   WriteFile("dir/notes.txt", std::string(1234, 'x'));
   WriteFile("old", "");

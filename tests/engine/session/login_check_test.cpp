@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/clock.h"
 #include "tests/engine/session/session_fixture.h"
 
 namespace harbix::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 class LoginCheckTest : public SessionFixture {
  protected:
@@ -76,6 +79,89 @@ TEST_F(LoginCheckTest, AServerThatStopsDuringACheckDropsItsResult) {
   CFtpClient next = Connect();
   next.LogIn("admin", "secret");
   next.Converse({{"PWD", 257}});
+}
+
+// As scripts and `nc -N` do: the client shuts its sending side right behind its last line.
+TEST_F(LoginCheckTest, AClientThatStopsSendingDuringItsCheckIsAnsweredBeforeTheClose) {
+  const struct {
+    const char* lines;
+    const char* replies;
+  } cases[] = {
+      {"PASS secret\r\nPWD\r\nQUIT\r\n",
+       "230 User logged in, proceed.\r\n257 \"/\" is current directory.\r\n221 Goodbye.\r\n"},
+      {"PASS secret\r\nPWD\r\n",
+       "230 User logged in, proceed.\r\n257 \"/\" is current directory.\r\n"},
+      {"PASS wrong\r\nPWD\r\nQUIT\r\n",
+       "530 Not logged in.\r\n530 Not logged in.\r\n221 Goodbye.\r\n"},
+  };
+  for (const auto& [lines, replies] : cases) {
+    CFtpClient client = Connect();
+    SendWhileHeld(client, std::string("USER admin\r\n") + lines);
+    EXPECT_EQ(client.ReadReply().code, 331) << lines;
+    client.GetControl().ShutDownSending();
+    host.Tick();  // The session has read the end of the input meanwhile.
+    Gate().Open();
+    EXPECT_EQ(client.GetControl().ReceiveToEnd(), replies) << lines;
+  }
+
+  // A reset still ends the session at once, with its check under way.
+  CFtpClient broken = Connect();
+  SendWhileHeld(broken, "USER admin\r\nPASS secret\r\nPWD\r\n");
+  EXPECT_EQ(broken.ReadReply().code, 331);
+  broken.GetControl().Reset();
+  host.TickUntil([&] { return host.GetController().GetActiveSessionCount() == 1; });
+  EXPECT_EQ(Gate().GetWaiting(), 1);
+  Gate().Open();
+}
+
+TEST_F(LoginCheckTest, TheIdleTimeStartsAgainAtTheReplyToPass) {
+  Restart({{setting::SYS_IDLE_TIMEOUT, u"3"}});
+  const struct {
+    const char* password;
+    int code;
+  } cases[] = {{"secret", 230}, {"wrong", 530}};
+  for (const auto& [password, code] : cases) {
+    CFtpClient client = Connect();
+    SendWhileHeld(client, fmt::format("USER admin\r\nPASS {}\r\n", password));
+    EXPECT_EQ(client.ReadReply().code, 331);
+    // The wait is the server's, however long it lasts.
+    os::AdvanceClock(10s);
+    host.Tick();
+    EXPECT_EQ(client.GetControl().ReceiveAvailable(), "") << password;
+
+    // The check ends between two ticks.
+    os::AdvanceClock(2s);
+    Gate().Open();
+    EXPECT_EQ(client.ReadReply().code, code);
+    os::AdvanceClock(2s);
+    host.Tick();
+    EXPECT_EQ(client.GetControl().ReceiveAvailable(), "") << password;
+    os::AdvanceClock(1s);
+    host.Tick();
+    EXPECT_EQ(client.GetControl().ReceiveToEnd(),
+              "421 Timeout (3 seconds): closing control connection.\r\n")
+        << password;
+  }
+}
+
+TEST_F(LoginCheckTest, ACheckWhoseEventIsLostEndsAtTheNextTick) {
+  CTestEventLoop& sink = host.GetEventSink();
+  CFtpClient client = Connect();
+  client.Converse({{"USER admin", 331}});
+  // PASS on its own, so that the session has no input that would bring it to read again.
+  SendWhileHeld(client, "PASS secret\r\n");
+
+  sink.SetRefusing(true);
+  Gate().Open();
+  WaitUntil([&] { return Gate().GetPassed() == 1 && sink.GetRefusedCount() == 1; });
+  Settle();
+  sink.SetRefusing(false);
+  EXPECT_EQ(sink.GetRefusedCount(), 1);  // The check's own event, and nothing else.
+  EXPECT_EQ(client.GetControl().ReceiveAvailable(), "");
+
+  host.Tick();
+  EXPECT_EQ(client.ReadReply().code, 230);
+  client.Converse({{"PWD", 257}});
 }
 
 }  // namespace

@@ -223,6 +223,39 @@ TEST_F(ServerFilesTest, AFileThatTheHomeHoldsThroughALinkIsTheHomesOwn) {
   ExpectUntouched();
 }
 
+TEST_F(ServerFilesTest, AHardLinkIsTheFileThatItNamesWhereverItLies) {
+  const fs::path home = os::GetHomeDirectory();
+  const fs::path installed = DevicePath("Program Files/Tarvel FTP");
+  Keep(home / "registry.ini", "[settings]");
+  Keep(home / "secret.key", "the pass phrase");
+  Keep(home / "cache/old", "kept deep in the home");
+  Keep(installed / "Harbix", "the program");
+  Keep(installed / "lib/helper", "its helper");
+  const struct {
+    fs::path file;
+    std::string link;
+    bool readable;
+  } cases[] = {
+      {home / "registry.ini", "reg.ini", false},  {home / "secret.key", "key", false},
+      {home / "cache/old", "old", false},         {installed / "Harbix", "program", true},
+      {installed / "lib/helper", "helper", true},
+  };
+  for (const auto& each : cases) {
+    const std::string link = "My Documents/" + each.link;
+    fs::create_hard_link(each.file, DevicePath(link));
+    ExpectSealed(link, each.readable);
+    if (each.readable) {
+      EXPECT_EQ(Client().Download("RETR " + link), ReadHostFile(each.file));
+    }
+  }
+
+  // A file that only looks the same is the client's.
+  Client().Upload("STOR My Documents/copy", "[settings]");
+  EXPECT_EQ(Client().Download("RETR My Documents/copy"), "[settings]");
+  Converse({{"DELE My Documents/copy", 250}});
+  ExpectUntouched();
+}
+
 TEST_F(ServerFilesTest, TheInstalledProgramCanBeReadButNeverChanged) {
   const std::string folder = "Program Files/Tarvel FTP";
   Converse({{"RMD " + folder, 550}});

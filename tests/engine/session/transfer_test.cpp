@@ -13,6 +13,13 @@ namespace {
 
 using TransferTest = SessionFixture;
 
+/// Picks out the event in which a session has just read STOU.
+bool HasReadStou(FtpEvent code, CFtpListener& listener) {
+  const auto* session = dynamic_cast<const CHarbixConnection*>(&listener);
+  return code == FTP_EVENT_RECEIVE && session != nullptr &&
+         session->GetMaskedCommandLine() == u"STOU";
+}
+
 TEST_F(TransferTest, CarriesFilesOfAnySizeInBothModes) {
   for (const bool active : {false, true}) {
     Client().SetActive(active);
@@ -113,6 +120,42 @@ TEST_F(TransferTest, StoresUnderAUniqueName) {
   EXPECT_EQ(Client().Finish(data), 226);
   EXPECT_EQ(ReadFile("00002"), "unique");
   Converse({{"STOU name", 500}, {"CWD /", 250}, {"STOU", 550}});
+}
+
+TEST_F(TransferTest, ServesOtherSessionsWhileStouLooksForAName) {
+  constexpr int TAKEN = 200;
+  for (int number = 0; number < TAKEN; ++number) WriteFile(fmt::format("{:05}", number), "");
+  CFtpClient other = Connect();
+  other.LogIn();
+  CPeer data(Client().EnterPassiveMode());
+
+  // As soon as the STOU has been read, the other session's commands are queued behind its search.
+  CTestEventLoop& loop = host.GetEventSink();
+  loop.RunAfter(HasReadStou, [&] {
+    const size_t before = loop.GetPostedCount(FTP_EVENT_RECEIVE);
+    other.GetControl().Send("NOOP\r\nNOOP\r\nNOOP\r\n");
+    loop.AwaitPostedCount(FTP_EVENT_RECEIVE, before + 1);
+  });
+  std::vector<Command>& replies = host.GetController().replies;
+  replies.clear();
+  EXPECT_EQ(Ask("STOU"), fmt::format("125 FILE: {:05}", TAKEN));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(other.ReadReply().code, 200);
+  EXPECT_THAT(replies,
+              testing::ElementsAre(Command::Noop, Command::Noop, Command::Noop, Command::Stou));
+
+  data.Send("unique");
+  EXPECT_EQ(Client().Finish(data), 226);
+  EXPECT_EQ(ReadFile(fmt::format("{:05}", TAKEN)), "unique");
+}
+
+TEST_F(TransferTest, StouTakesNoNameThatAppearsWhileItLooks) {
+  WriteFile("00001", "");
+  host.GetEventSink().RunAfter(HasReadStou, [] { WriteFile("00000", "meanwhile"); });
+  CPeer data(Client().EnterPassiveMode());
+  EXPECT_EQ(Ask("STOU"), "125 FILE: 00002");
+  data.Send("unique");
+  EXPECT_EQ(Client().Finish(data), 226);
+  EXPECT_EQ(ReadFile("00000"), "meanwhile");
 }
 
 TEST_F(TransferTest, RefusesWhatCannotBeTransferred) {

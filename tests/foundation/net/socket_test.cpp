@@ -75,6 +75,38 @@ TEST_F(SocketTest, DrainsAfterShutDownUntilThePeerCloses) {
   EXPECT_EQ(server.received, "");
 }
 
+TEST_F(SocketTest, AHeldCloseOfThePeerEndsOnlyItsInput) {
+  CPeer peer = Connect(server);
+  server.socket.HoldPeerClose(true);
+  peer.Send("last");
+  peer.ShutDownSending();
+  WaitUntil([&] { return server.received == "last"; });
+  server.socket.ResumeReceive();  // Finds the end, whether or not it had done so already.
+  AwaitQuiet(server);
+  EXPECT_EQ(server.Count(FTP_EVENT_CLOSE), 0);
+  server.Write("reply");
+  EXPECT_EQ(peer.Receive(5), "reply");
+
+  server.socket.HoldPeerClose(false);
+  server.socket.ResumeReceive();
+  server.Await(FTP_EVENT_CLOSE);
+  EXPECT_EQ(server.socket.GetEnding(), Ending::InOrder);
+
+  // A reset is no close to hold, and the connection after it holds nothing.
+  for (const bool held : {true, false}) {
+    server.events.clear();
+    peer = Connect(server);
+    if (held) {
+      server.socket.HoldPeerClose(true);
+      peer.Reset();
+    } else {
+      peer.ShutDownSending();
+    }
+    server.Await(FTP_EVENT_CLOSE);
+    EXPECT_EQ(server.socket.GetEnding(), held ? Ending::Broken : Ending::InOrder);
+  }
+}
+
 TEST_F(SocketTest, UrgentDataArrivesInLine) {
   CPeer peer = Connect(server);
   peer.SendUrgent("ABOR\r\n");
