@@ -49,6 +49,9 @@ class CDescriptorShortage {
 };
 
 TEST(ProtectedFilesTest, RefusesWhatItCannotTellForWantOfDescriptors) {
+#if defined(HARBIX_CHECKS_TYPES_THROUGH_PIPES)
+  GTEST_SKIP() << "the sanitizer needs descriptors of its own to check the exceptions it sees";
+#endif
   // A card to the folder above the home, and a file deep in the home: the way up from it takes more
   // descriptors at once than the look at the path itself.
   const fs::path home = os::GetHomeDirectory();
