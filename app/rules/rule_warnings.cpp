@@ -10,47 +10,17 @@
 #include "engine/access/address_filter.h"
 #include "foundation/settings/registry_store.h"
 #include "foundation/util/ipv4.h"
-#include "foundation/util/numbers.h"
 #include "platform/core/format.h"
 #include "platform/core/registry.h"
 
 namespace harbix {
 namespace {
 
-constexpr size_t RULE_NUMBER_DIGITS = 4;
-constexpr CStringView ADDRESS_PREFIX = u"Ip";
-constexpr CStringView MASK_PREFIX = u"Mask";
-
-/// The rule's value that a name stands for.
-struct RuleValueName {
-  size_t number = 0;
-  bool mask = false;
-};
-
 /// Where the halves of a counted rule stand in the file. As for any value, the last line counts.
 struct RuleLines {
   const RegistryLine* address = nullptr;
   const RegistryLine* mask = nullptr;
 };
-
-std::optional<size_t> GetRuleNumber(CStringView name, CStringView prefix) {
-  if (!name.starts_with(prefix)) return std::nullopt;
-  const CStringView digits = name.substr(prefix.size());
-  if (digits.size() != RULE_NUMBER_DIGITS || !std::ranges::all_of(digits, IsDigit)) {
-    return std::nullopt;
-  }
-  return static_cast<size_t>(ParseDecimal64(digits).value_or(0));
-}
-
-std::optional<RuleValueName> ParseRuleValueName(CStringView name) {
-  if (const std::optional<size_t> number = GetRuleNumber(name, ADDRESS_PREFIX)) {
-    return RuleValueName{*number, false};
-  }
-  if (const std::optional<size_t> number = GetRuleNumber(name, MASK_PREFIX)) {
-    return RuleValueName{*number, true};
-  }
-  return std::nullopt;
-}
 
 CString DescribeLine(const RegistryLine& line) {
   return Format("{}, line {}", os::GetRegistryFileName(), line.number);

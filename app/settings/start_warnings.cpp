@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "app/rules/rule_names.h"
 #include "app/rules/rule_store.h"
 #include "app/rules/rule_warnings.h"
 #include "app/settings/app_settings.h"
@@ -20,10 +21,6 @@
 
 namespace harbix {
 namespace {
-
-/// The names of a rule's halves: a word and four digits.
-constexpr CStringView RULE_PREFIXES[] = {u"Ip", u"Mask"};
-constexpr size_t RULE_INDEX_DIGITS = 4;
 
 /// The headings that some part of the programs reads.
 enum class ReadKey { None, Settings, Rules, Power, AppManager };
@@ -53,14 +50,6 @@ class CKeyReader {
   ReadKey last_kind_ = ReadKey::None;
 };
 
-bool IsRuleName(CStringView name) {
-  return std::ranges::any_of(RULE_PREFIXES, [name](CStringView prefix) {
-    const CStringView index = name.substr(std::min(prefix.size(), name.size()));
-    return name.starts_with(prefix) && index.size() == RULE_INDEX_DIGITS &&
-           std::ranges::all_of(index, IsDigit);
-  });
-}
-
 /// Whether some part of the programs reads a value of that name below that heading. Below one
 /// that nothing reads, no name is.
 bool IsReadName(ReadKey key, CStringView name) {
@@ -68,7 +57,7 @@ bool IsReadName(ReadKey key, CStringView name) {
     case ReadKey::Settings:
       return IsSettingName(name);
     case ReadKey::Rules:
-      return IsRuleName(name);
+      return ParseRuleValueName(name).has_value();
     case ReadKey::Power:
       return std::ranges::find(os::POWER_VALUES, name) != std::end(os::POWER_VALUES);
     case ReadKey::AppManager:

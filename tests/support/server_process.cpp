@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/settings/registry_store.h"
+#include "tests/support/scratch_home.h"
 #include "tests/support/wait.h"
 
 namespace harbix::test {
@@ -15,6 +16,11 @@ namespace {
 using namespace std::chrono_literals;
 
 }  // namespace
+
+void WriteRegistryForPort(const CReservedPort& port, std::string_view lines) {
+  WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) + "NetTcpPort=" +
+                                    std::to_string(port.Get()) + "\n" + std::string(lines));
+}
 
 void StoreSettings(const StoredSettings& settings) {
   CPropertySet store;

@@ -13,6 +13,14 @@
 
 namespace harbix::test {
 
+/// The heading of registry.ini below which the settings lie, with its line end.
+inline constexpr std::string_view SETTINGS_HEADING =
+    "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n";
+
+/// Writes the running test's registry.ini by hand: the settings' heading on line 1, `NetTcpPort`
+/// for `port` on line 2, and `lines` as they stand from line 3 on.
+void WriteRegistryForPort(const CReservedPort& port, std::string_view lines);
+
 /// Settings by name, as the registry holds them.
 using StoredSettings = std::map<std::string, std::string>;
 

@@ -59,8 +59,6 @@ TEST(ProgramTest, ASignalInMidTransferEndsItAndFreesThePortAtOnce) {
   }
 }
 
-constexpr std::string_view SETTINGS_HEADING = "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n";
-
 TEST(ProgramTest, SaysThatAPortBelow1024NeedsTheRightToBindIt) {
   constexpr int PRIVILEGED_PORT = 21;
   constexpr uid_t NOBODY = 65534;
@@ -131,11 +129,8 @@ TEST(ProgramTest, ReadsSettingsOfAnyLengthAndRepliesWithThemWhole) {
 TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
   const CReservedPort port;
   const std::string file = RegistryPath().string();
-  const std::string port_line = "NetTcpPort=" + std::to_string(port.Get()) + "\n";
   const auto settings = [&](const std::string& lines) {
-    return [&port_line, lines] {
-      WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) + port_line + lines);
-    };
+    return [&port, lines] { WriteRegistryForPort(port, lines); };
   };
   const auto damaged_line = [&file](int line) {
     return "Cannot understand " + file + ", line " + std::to_string(line) +
@@ -175,7 +170,7 @@ TEST(ProgramTest, DoesNotStartOnARegistryOrSettingsThatItCannotUnderstand) {
       {settings("\x93\x07\xFF\x1B\xC4q\x8E\n" + RandomBytes(4096)), control_character(3, "0x07")},
       {settings("AnonWrite=\0false\n"s), control_character(3, "0x00")},
       {settings("SysReqSSLLogin=\0true\n"s), control_character(3, "0x00")},
-      {settings(port_line.substr(0, port_line.size() - 1) + "\0junk\n"s),
+      {settings("NetTcpPort=" + std::to_string(port.Get()) + "\0junk\n"s),
        control_character(3, "0x00")},
       {settings("; a note\x1B[0m\nSysName=Dock\n"), control_character(3, "0x1B")},
       {[] {
@@ -312,16 +307,15 @@ TEST(ProgramTest, SaysAtStartWhatClientsGetFromSettingsThatLeaveThemUnserved) {
 
 TEST(ProgramTest, NamesTheHeadingsAndNamesThatNothingReads) {
   const CReservedPort port;
-  WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) +
-                                    "NetTcpPort=" + std::to_string(port.Get()) +
-                                    "\nSysAnonSate=false\n"
-                                    "sysanonstate=false\n"
-                                    "AnonWrite=false\n"
-                                    "\n [SOFTWARE/Apps/KVO/Tarvel FTP/Settings] \n"
-                                    "SysAnonState=false\n"
-                                    "[system\\power]\n"
-                                    "BatteryIdleTimeout=0\n"
-                                    "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules]\n");
+  WriteRegistryForPort(port,
+                       "SysAnonSate=false\n"
+                       "sysanonstate=false\n"
+                       "AnonWrite=false\n"
+                       "\n [SOFTWARE/Apps/KVO/Tarvel FTP/Settings] \n"
+                       "SysAnonState=false\n"
+                       "[system\\power]\n"
+                       "BatteryIdleTimeout=0\n"
+                       "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules]\n");
   const auto program = StartProgram(port);
   CFtpClient client(port.Get());
   client

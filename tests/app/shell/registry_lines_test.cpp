@@ -14,8 +14,6 @@ namespace {
 
 using testing::HasSubstr;
 
-constexpr std::string_view SETTINGS_HEADING = "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n";
-
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool SANITIZED = true;  // Their shadow memory counts against any limit on the heap.
 #else
@@ -28,18 +26,16 @@ std::string Line(size_t number) {
 
 TEST(RegistryLinesTest, NamesEachLineThatALaterOneOrTheProgramOverrides) {
   const CReservedPort port;
-  WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) +
-                                    "NetTcpPort=" + std::to_string(port.Get()) +
-                                    "\n"
-                                    "AnonWrite=false\n"
-                                    "SysName=Dock\n"
-                                    "NetPortState=false\n"
-                                    "AnonWrite=\n"
-                                    "[SYSTEM\\Power]\n"
-                                    "BatteryIdleTimeout=0\n"
-                                    "BateryIdleTimeout=0\n"
-                                    "[system\\power]\n"
-                                    "BatteryIdleTimeout=100\n");
+  WriteRegistryForPort(port,
+                       "AnonWrite=false\n"
+                       "SysName=Dock\n"
+                       "NetPortState=false\n"
+                       "AnonWrite=\n"
+                       "[SYSTEM\\Power]\n"
+                       "BatteryIdleTimeout=0\n"
+                       "BateryIdleTimeout=0\n"
+                       "[system\\power]\n"
+                       "BatteryIdleTimeout=100\n");
   const auto program = StartProgram(port);
   CFtpClient client(port.Get());
   client.LogIn();
@@ -62,10 +58,9 @@ TEST(RegistryLinesTest, NamesEachLineThatALaterOneOrTheProgramOverrides) {
 TEST(RegistryLinesTest, SaysAScreenfulOfLinesAtMostAndCountsTheRest) {
   const CReservedPort port;
   constexpr size_t UNKNOWN_NAMES = 30;
-  std::string lines = std::string(SETTINGS_HEADING) + "NetTcpPort=" + std::to_string(port.Get()) +
-                      "\nNetMaxConnection=0\n";
+  std::string lines = "NetMaxConnection=0\n";
   for (size_t i = 0; i < UNKNOWN_NAMES; ++i) lines += "Unknown" + std::to_string(i) + "=1\n";
-  WriteHostFile(RegistryPath(), lines);
+  WriteRegistryForPort(port, lines);
 
   const auto program = StartProgram(port);
   EXPECT_EQ(CFtpClient(port.Get()).GetGreeting().code, 421);
@@ -83,11 +78,10 @@ TEST(RegistryLinesTest, ReadsALargeRegistryInLittleMemoryAndSaysWhenMemoryRunsOu
   if (SANITIZED) GTEST_SKIP() << "the limit on the heap would count the sanitizer's own memory";
   constexpr size_t REPEATED_LINES = 3'000'000;  // 12 MB, below the bound on the file's size.
   const CReservedPort port;
-  std::string lines = std::string(SETTINGS_HEADING) + "NetTcpPort=" + std::to_string(port.Get()) +
-                      "\nSysName=Dock\n";
+  std::string lines = "SysName=Dock\n";
   lines.reserve(lines.size() + REPEATED_LINES * 4);
   for (size_t i = 0; i < REPEATED_LINES; ++i) lines += "a=b\n";
-  WriteHostFile(RegistryPath(), lines);
+  WriteRegistryForPort(port, lines);
 
   // Some ten times the file's size, where reading it used to take a hundred times as much.
   const auto limit_heap = [](int mebibytes) {

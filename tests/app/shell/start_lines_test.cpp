@@ -21,7 +21,6 @@ namespace {
 
 using testing::HasSubstr;
 
-constexpr std::string_view SETTINGS_HEADING = "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings]\n";
 constexpr std::string_view RULES_HEADING =
     "[SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules]\n";
 
@@ -30,8 +29,7 @@ constexpr std::string_view RULES_HEADING =
 class CProgramOn {
  public:
   explicit CProgramOn(const std::string& lines) {
-    WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) +
-                                      "NetTcpPort=" + std::to_string(port_.Get()) + "\n" + lines);
+    WriteRegistryForPort(port_, lines);
     CChildProcess summary({(GetServerProgram().parent_path() / "HarbixSummary").string()});
     EXPECT_EQ(summary.Wait(), 0) << summary.GetErrors();
     summary_ = summary.GetOutput();
