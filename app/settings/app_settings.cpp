@@ -106,11 +106,8 @@ bool CAppSettings::Load(CString* problem) {
   // in the file, and out of the store, where they would only take room: nothing reads them.
   const CPropertySet defaults = store_;
   CString unreadable;
-  const auto is_setting = [&defaults](CStringView name) {
-    return defaults.GetString(name).has_value();
-  };
   written_ = {};
-  if (!LoadFromRegistry(SETTINGS_SUBKEY, written_, &unreadable, is_setting) &&
+  if (!LoadFromRegistry(SETTINGS_SUBKEY, written_, &unreadable, IsSettingName) &&
       !unreadable.empty()) {
     if (problem != nullptr) *problem = unreadable;
     return false;
