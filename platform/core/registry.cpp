@@ -37,8 +37,8 @@ std::optional<CRegistryText> Load(CString& problem) {
     problem = error == std::errc::file_too_large
                   ? Format(
                         "Cannot read {}: it is {} bytes long, and the program reads at most {} "
-                        "bytes (16 MiB) of settings",
-                        GetRegistryFile(), size, MAX_REGISTRY_SIZE)
+                        "bytes ({} MiB) of settings",
+                        GetRegistryFile(), size, MAX_REGISTRY_SIZE, MAX_REGISTRY_SIZE >> 20)
                   : Format("Cannot read {}: {}", GetRegistryFile(), error.message());
     return std::nullopt;
   }
