@@ -56,10 +56,10 @@ bool CHarbixApp::InitInstance() {
 
   // Looking our address up may take a while, so it comes before the port opens.
   host_address_ = CHarbixController::GetHostAddress();
-  frame_.GetStatusView().OnInitialUpdate(host_address_, GetIntSetting(setting::NET_TCP_PORT));
   CHarbixDoc& document =
       document_.emplace(message_window_.GetEventSink(), users_, frame_.GetStatusView());
   if (!document.OnNewDocument()) return Fail(document.GetLastError());
+  ShowListenAddress();
   SayWhatClientsGet(warnings);
   // Line by line the registry may hold many mistakes, which must not hide the lines above.
   FindUnreadRegistryLines(warnings);
@@ -120,14 +120,22 @@ void CHarbixApp::SayWhatClientsGet(CStartWarnings& warnings) {
   if (address && GetIntSetting(setting::NET_TCP_PORT) == 0) {
     warnings.Add(Format("{} is 0, so the host picked the port: clients find the server on port {}",
                         setting::NET_TCP_PORT, address->port));
-    frame_.GetStatusView().OnInitialUpdate(host_address_, address->port);
   }
+}
+
+void CHarbixApp::ShowListenAddress() {
+  // The settings may have named another port since the last start, and port 0 picks anew.
+  const std::optional<SocketAddress> address = GetFtpDocument()->GetListenAddress();
+  frame_.GetStatusView().ShowListenAddress(
+      host_address_, address ? std::optional<uint16_t>(address->port) : std::nullopt);
 }
 
 void CHarbixApp::OnServerStart() {
   CHarbixDoc* document = GetFtpDocument();
   if (document == nullptr) return;
-  if (document->StartServer()) {
+  const bool started = document->StartServer();
+  ShowListenAddress();
+  if (started) {
     CStartWarnings warnings;
     SayWhatClientsGet(warnings);
     return PrintWarnings(warnings);

@@ -44,6 +44,9 @@ class CHarbixApp : public CApplication {
   /// plain: clients that go unserved, or a port that was picked.
   void SayWhatClientsGet(CStartWarnings& warnings);
 
+  /// Names the port that listens now in the status view's heading, or none while none listens.
+  void ShowListenAddress();
+
   // The menu's commands, and when each is offered.
   void OnServerStart();
   void OnServerStop();

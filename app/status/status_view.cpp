@@ -33,6 +33,8 @@ constexpr std::array<ColumnLayout, COLUMN_COUNT> COLUMNS = {{
 constexpr size_t MAX_CELL_LENGTH = 255;
 constexpr int MAX_COLUMN_WIDTH = 180;
 
+constexpr CStringView HEADING = u"Activity";
+
 void AlignCells(QTreeWidgetItem& item) {
   for (int column = 0; column < COLUMN_COUNT; ++column) {
     item.setTextAlignment(column, COLUMNS[column].alignment | Qt::AlignVCenter);
@@ -66,6 +68,11 @@ void SetDlgItemTextIfChanged(QLabel* field, CStringView text) {
   if (field->text() != shown) field->setText(shown);
 }
 
+void SetDlgItemTextIfChanged(QGroupBox& box, CStringView title) {
+  const QString shown = ToQString(title);
+  if (box.title() != shown) box.setTitle(shown);
+}
+
 void SetCellIfChanged(QTreeWidgetItem& item, Column column, CStringView text) {
   // Behind a line break in a user name may be the PASS line of a client that omits its CRs.
   const size_t length = std::min(text.find_first_of(u"\r\n"), MAX_CELL_LENGTH);
@@ -97,8 +104,11 @@ CStatusView::CStatusView(QWidget* parent)
 
 CStatusView::~CStatusView() = default;
 
-void CStatusView::OnInitialUpdate(const std::optional<CString>& address, int port) {
-  if (address) form_->activity->setTitle(ToQString(Format("Activity - {}:{}", *address, port)));
+void CStatusView::ShowListenAddress(const std::optional<CString>& address,
+                                    std::optional<uint16_t> port) {
+  CString title(HEADING);
+  if (address && port) title += Format(" - {}:{}", *address, *port);
+  SetDlgItemTextIfChanged(*form_->activity, title);
 }
 
 void CStatusView::SetRow(int row, const SessionRow& session) {

@@ -37,8 +37,9 @@ class CStatusView : public QWidget {
   explicit CStatusView(QWidget* parent = nullptr);
   ~CStatusView() override;
 
-  /// Puts where the server is found into the title, if the device's address is known.
-  void OnInitialUpdate(const std::optional<CString>& address, int port);
+  /// Puts where clients find the server into the heading: the device's address and the port that
+  /// listens. Without an address, or while no port listens, the heading names neither.
+  void ShowListenAddress(const std::optional<CString>& address, std::optional<uint16_t> port);
 
   /// Writes a row, or adds one when `row` is beyond the last.
   void SetRow(int row, const SessionRow& session);

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <gmock/gmock.h>
 
+#include "platform/ui/qt_text.h"
 #include "tests/app/shell/app_fixture.h"
 #include "tests/support/scratch_home.h"
 
@@ -47,6 +48,45 @@ TEST_F(CommandsTest, TheTitleNamesThePortThatWasPickedAtEachStart) {
     Choose("stop");
     Choose("start");
   }
+}
+
+TEST_F(CommandsTest, TheHeadingNamesThePortThatListensAfterEachStart) {
+  Launch();
+  const std::optional<CString> host = CHarbixController::GetHostAddress();
+  ASSERT_TRUE(host);
+  const auto& activity = Find<QGroupBox>(Frame().GetStatusView(), "activity");
+  const CReservedPort second_port;
+  const CReservedPort third_port;
+  // After a fixed port, one that the host picks, and a fixed port again.
+  for (const uint16_t typed : {second_port.Get(), uint16_t{0}, third_port.Get()}) {
+    Choose("settings", {AnswerStopQuestion(QMessageBox::Yes), [&](QWidget& sheet) {
+                          Type(sheet, "port", std::to_string(typed));
+                          PressKey(sheet, Qt::Key_Tab);
+                          Click(sheet, "ok");
+                        }});
+    Choose("start");
+    const std::optional<SocketAddress> address = app->GetFtpDocument()->GetListenAddress();
+    ASSERT_TRUE(address);
+    if (typed != 0) {
+      EXPECT_EQ(address->port, typed);
+    }
+    EXPECT_EQ(activity.title(),
+              QString("Activity - %1:%2").arg(ToQString(*host)).arg(address->port));
+    EXPECT_EQ(CFtpClient(address->port).GetGreeting().code, 220);
+  }
+
+  // Then no port listens: one that is switched off, and one that another program holds.
+  Choose("stop");
+  SetStringSetting(setting::NET_TCP_PORT_STATE, u"false");
+  Choose("start");
+  EXPECT_FALSE(app->GetFtpDocument()->GetListenAddress());
+  EXPECT_EQ(activity.title(), "Activity");
+
+  const CPeerListener squatter("127.0.0.1");
+  SetStringSetting(setting::NET_TCP_PORT_STATE, u"true");
+  SetIntSetting(setting::NET_TCP_PORT, squatter.GetPort());
+  Choose("start", {AnswerMessage("Unable to start server!")});
+  EXPECT_EQ(activity.title(), "Activity");
 }
 
 TEST_F(CommandsTest, AFailedStartSaysSoAndLeavesTheServiceOffline) {

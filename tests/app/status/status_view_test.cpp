@@ -26,10 +26,12 @@ class StatusViewTest : public testing::Test {
 
 TEST_F(StatusViewTest, NamesTheAddressIfThereIsOne) {
   const auto& box = Find<QGroupBox>(view, "activity");
-  view.OnInitialUpdate(std::nullopt, 21);
+  view.ShowListenAddress(std::nullopt, 21);
   EXPECT_EQ(box.title(), "Activity");
-  view.OnInitialUpdate(u"10.0.0.7", 2121);
+  view.ShowListenAddress(u"10.0.0.7", 2121);
   EXPECT_EQ(box.title(), "Activity - 10.0.0.7:2121");
+  view.ShowListenAddress(u"10.0.0.7", std::nullopt);  // Nothing listens.
+  EXPECT_EQ(box.title(), "Activity");
 }
 
 TEST_F(StatusViewTest, ShowsTheUptime) {
