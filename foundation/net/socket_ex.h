@@ -70,7 +70,7 @@ class CSocketEx : protected CSlotOwner {
   /// While held, a peer that ends its side in order only ends the input: `Receive` returns 0 and
   /// the socket can still send, with no event. Once let go, the next `Receive` finds the close and
   /// reports it. A reset or an error ends the connection all the same. A new connection starts
-  /// with nothing held.
+  /// with nothing held. Under TLS the peer's close notification counts as such an end.
   void HoldPeerClose(bool hold);
 
   /// Raises no event. The object can be used again.
@@ -148,6 +148,7 @@ class CSocketEx : protected CSlotOwner {
   bool SetState(SocketState state);
 
   bool HasSlot() const { return slot_ != nullptr; }
+  bool IsPeerCloseHeld() const { return peer_close_held_; }
   bool IsInState(SocketState state) const { return slot_ != nullptr && slot_->state == state; }
   SocketSlot& GetSlot() { return *slot_; }
 

@@ -80,8 +80,27 @@ int CSslSocket::DoReceive(MutableBytes buffer) {
   TlsResult result = TlsResult::Done;
   while (!rest.empty() && Serve(result = tls_->Read(rest), pumps_left)) {
   }
-  return result == TlsResult::Failed ? SOCKET_FAILED
-                                     : static_cast<int>(buffer.size() - rest.size());
+  if (result == TlsResult::Failed) return SOCKET_FAILED;
+  const auto count = static_cast<int>(buffer.size() - rest.size());
+  if (!tls_ || !peer_notified_) return count;
+  if (count == 0) {
+    EndInput();
+  } else if (!IsPeerCloseHeld()) {
+    ReportReceive();  // Nothing on the wire will bring the owner back to find the end.
+  }
+  return count;
+}
+
+/// The peer's close notification, once everything before it has been read, counts as the end of
+/// its side: while that is held, the input ends and we go on sending; otherwise TLS ends.
+void CSslSocket::EndInput() {
+  receive_wanted_ = false;
+  if (!IsPeerCloseHeld()) return StopTls();
+  GetSlot().read = Wish::None;  // Whatever follows the notification is no longer TLS to us.
+}
+
+bool CSslSocket::HasInputToReport() const {
+  return tls_->HasInput() || (peer_notified_ && !IsPeerCloseHeld());
 }
 
 bool CSslSocket::DoIsFlushed() {
@@ -93,7 +112,7 @@ void CSslSocket::DoSetReceiveNotify(bool notify) {
   if (!tls_ || (notify && phase_ == Phase::Traffic)) CSecureSocket::DoSetReceiveNotify(notify);
 
   // Input that we hold already makes no socket readable, but a writable one brings us a visit too.
-  if (notify && (tls_ ? tls_->HasInput() : !clear_input_.empty())) {
+  if (notify && (tls_ ? HasInputToReport() : !clear_input_.empty())) {
     CSecureSocket::DoSetSendNotify(true);
   }
 }
@@ -126,7 +145,7 @@ void CSslSocket::DispatchSend() {
   if (phase_ == Phase::Handshake) return AdvanceHandshake();
   if (phase_ == Phase::Closing) return AdvanceClosing();
   if (PumpOut()) ReportSend();
-  if (tls_ && tls_->HasInput()) ReportReceive();
+  if (tls_ && HasInputToReport()) ReportReceive();
 }
 
 void CSslSocket::DispatchReceive() {
@@ -150,7 +169,8 @@ bool CSslSocket::Serve(TlsResult result, int& pumps_left) {
       return false;
     case TlsResult::PeerNotified:
       peer_notified_ = phase_ != Phase::Handshake;
-      StopTls();
+      // During traffic the notification waits, like a close, for the data before it to be read.
+      if (phase_ != Phase::Traffic) StopTls();
       return false;
     case TlsResult::Failed:
       HandleTlsError();

@@ -18,8 +18,10 @@ namespace harbix {
 /// text, unless the owner has refused that; where clear text is allowed, a peer may also answer our
 /// close notification with clear text instead of its own, and TLS ends with `OnTlsClose`.
 ///
-/// The connection counts as ended in order after the peer's close notification, whatever follows,
-/// and after a plain close between two records.
+/// The peer's close notification ends its input as a close would: it is found once the data before
+/// it has been read, and TLS then ends, unless the owner holds the peer's close (`HoldPeerClose`),
+/// which leaves our side sending. The connection counts as ended in order after that notification,
+/// whatever follows, and after a plain close between two records.
 class CSslSocket : public CSecureSocket {
  public:
   /// On a socket that is still connecting, the handshake starts once it has connected. Switched
@@ -102,6 +104,12 @@ class CSslSocket : public CSecureSocket {
 
   void ReportSend();
   void ReportReceive();
+
+  /// Acts on the peer's close notification, which nothing is left before.
+  void EndInput();
+
+  /// Whether a `Receive` has something to find: data, or the end of the input.
+  bool HasInputToReport() const;
 
   static constexpr int MAX_PUMPS_PER_CALL = 16;
 

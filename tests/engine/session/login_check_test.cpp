@@ -114,6 +114,55 @@ TEST_F(LoginCheckTest, AClientThatStopsSendingDuringItsCheckIsAnsweredBeforeTheC
   Gate().Open();
 }
 
+// As `openssl s_client` does at the end of its input: the lines go in one record, and the close
+// notification right behind them.
+TEST_F(LoginCheckTest, AClientThatEndsTlsBehindItsLinesIsAnsweredBeforeTheClose) {
+  host.EnableTls();
+  const std::string lines = "PWD\r\nQUIT\r\n";
+  const std::string logged_in = "257 \"/\" is current directory.\r\n221 Goodbye.\r\n";
+  const struct {
+    const char* user;
+    const char* password;
+    std::string replies;
+  } cases[] = {
+      {"admin", "secret", "230 User logged in, proceed.\r\n" + logged_in},
+      {"admin", "wrong", "530 Not logged in.\r\n530 Not logged in.\r\n221 Goodbye.\r\n"},
+      {"anonymous", "guest@test", "230 User logged in, proceed.\r\n" + logged_in},
+  };
+  for (const int version : {TLS1_2_VERSION, TLS1_3_VERSION}) {
+    for (const auto& [user, password, replies] : cases) {
+      const std::string name = fmt::format("{} {} {}", version, user, password);
+      CFtpClient client = Connect();
+      client.Secure({version});
+      client.Converse({{fmt::format("USER {}", user), 331}});
+      const std::string pass = fmt::format("PASS {}\r\n", password) + lines;
+      const bool checked = user != std::string_view("anonymous");
+      if (checked) {
+        SendWhileHeld(client, pass);
+      } else {
+        client.GetControl().Send(pass);
+      }
+      client.GetControl().SendCloseNotification();
+      if (checked) {
+        host.Tick();  // The session has read the notification meanwhile.
+        Gate().Open();
+      }
+      EXPECT_EQ(client.GetControl().ReceiveToEnd(), replies) << name;
+      WaitUntil([&] { return client.GetControl().HasEnded(); });
+    }
+  }
+
+  // A reset still ends the session at once, with its check under way.
+  CFtpClient broken = Connect();
+  broken.Secure();
+  broken.Converse({{"USER admin", 331}});
+  SendWhileHeld(broken, "PASS secret\r\nPWD\r\n");
+  broken.GetControl().Reset();
+  host.TickUntil([&] { return host.GetController().GetActiveSessionCount() == 1; });
+  EXPECT_EQ(Gate().GetWaiting(), 1);
+  Gate().Open();
+}
+
 TEST_F(LoginCheckTest, TheIdleTimeStartsAgainAtTheReplyToPass) {
   Restart({{setting::SYS_IDLE_TIMEOUT, u"3"}});
   const struct {

@@ -94,6 +94,27 @@ TEST_P(TlsSocketTest, DeliversEverythingAndThenSaysHowItEnded) {
   }
 }
 
+TEST_P(TlsSocketTest, AHeldCloseNotificationEndsOnlyTheInput) {
+  CPeer peer = ConnectSecurely(server);
+  server.socket.HoldPeerClose(true);
+  peer.Send("last");
+  peer.SendCloseNotification();
+  WaitUntil([&] { return server.received == "last"; });
+  server.socket.ResumeReceive();  // Finds the end, whether or not it had done so already.
+  AwaitQuiet(server);
+  EXPECT_EQ(server.Count(FTP_EVENT_TLS_CLOSE), 0);
+  EXPECT_EQ(server.Count(FTP_EVENT_CLOSE), 0);
+  server.Write("reply");
+  EXPECT_EQ(peer.Receive(5), "reply");
+  EXPECT_FALSE(peer.GotCloseNotification());
+
+  server.socket.HoldPeerClose(false);
+  server.socket.ResumeReceive();
+  EXPECT_EQ(peer.ReceiveToEnd(), "");
+  server.Await(FTP_EVENT_TLS_CLOSE);
+  EXPECT_EQ(server.received, "last");
+}
+
 TEST_P(TlsSocketTest, GoesOnInClearTextAndBackAgain) {
   CPeer peer = ConnectSecurely(server);
   ASSERT_TRUE(server.socket.SetTlsMode(TlsMode::None));
