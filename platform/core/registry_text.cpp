@@ -299,6 +299,15 @@ void CRegistryText::Write(CStringView key, const RegistryValues& values) {
   const CString wanted = ToComparable(key);
   std::unordered_map<CString, size_t> positions;
   for (size_t i = 0; i < values.size(); ++i) positions.insert_or_assign(values[i].name, i);
+  // A value that the file reads as given already keeps its lines as their writer made them: their
+  // blanks, their escapes, and any earlier line of the same name.
+  std::vector<bool> unchanged(values.size());
+  for (const RegistryValue& value : Read(key).value_or(RegistryValues{})) {
+    const auto position = positions.find(value.name);
+    if (position != positions.end()) {
+      unchanged[position->second] = values[position->second].text == value.text;
+    }
+  }
 
   // Lines that a value had already take its new text, each of them.
   std::vector<std::optional<Line>> written(values.size());
@@ -309,7 +318,7 @@ void CRegistryText::Write(CStringView key, const RegistryValues& values) {
     end = index + 1;
     if (line.kind != Kind::Value) return;
     const auto position = positions.find(ParseValue(GetText(line)).name);
-    if (position == positions.end()) return;
+    if (position == positions.end() || unchanged[position->second]) return;
     std::optional<Line>& text = written[position->second];
     if (!text) text = AddText(FormatValue(values[position->second]), Kind::Value);
     line = *text;
@@ -326,7 +335,7 @@ void CRegistryText::Write(CStringView key, const RegistryValues& values) {
     end = lines_.size();
   }
   for (size_t i = 0; i < values.size(); ++i) {
-    if (!written[i] && positions.at(values[i].name) == i) {
+    if (!written[i] && !unchanged[i] && positions.at(values[i].name) == i) {
       added.push_back(AddText(FormatValue(values[i]), Kind::Value));
     }
   }

@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include <QGroupBox>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -137,6 +139,34 @@ TEST_F(CommandsTest, SavedSettingsCountFromTheNextStart) {
     CFtpClient client(new_port.Get());
     client.LogIn();
     EXPECT_EQ(client.Download("RETR name.txt"), button);
+  }
+}
+
+TEST_F(CommandsTest, OkRewritesOnlyTheLinesOfTheValueThatWasChanged) {
+  Create();
+  WriteRegistryForPort(port,
+                       "SysCmdTimeout = 0\n"
+                       "SysAdminEmail=50%off@example.com\n"
+                       "AnonWrite=false\n"
+                       "; The last line counts.\n"
+                       "\tAnonWrite = true\n"
+                       "SysIdleTimeout=300\n");
+  const std::string before = ReadHostFile(RegistryPath());
+  ASSERT_TRUE(app->InitInstance());
+  Choose("settings", {AnswerStopQuestion(QMessageBox::Yes), [&](QWidget& sheet) {
+                        Type(sheet, "idle_timeout", "60");
+                        PressKey(sheet, Qt::Key_Tab);
+                        Click(sheet, "ok");
+                      }});
+
+  std::string expected = before;
+  expected.replace(expected.find("SysIdleTimeout=300"), 18, "SysIdleTimeout=60");
+  const std::string after = ReadHostFile(RegistryPath());
+  ASSERT_EQ(after.substr(0, expected.size()), expected);
+  // Below them come the settings that the file did not hold yet.
+  std::istringstream added(after.substr(expected.size()));
+  for (std::string line; std::getline(added, line);) {
+    EXPECT_EQ(before.find("\n" + line.substr(0, line.find('=') + 1)), std::string::npos) << line;
   }
 }
 

@@ -116,6 +116,40 @@ TEST(RegistryTest, AChangeTouchesOnlyItsOwnLines) {
   EXPECT_EQ(ReadHostFile(RegistryPath()), "; top\n # junk\xFF\n\n; next\n[AB]\nk=4\n\n[Empty]\n");
 }
 
+TEST(RegistryTest, ASaveRewritesOnlyTheLinesOfValuesThatItChanges) {
+  const std::string written =
+      "[A]\n"
+      "Port = 41543\n"
+      "Offer=50%off\n"
+      "\tWrite=false\n"
+      "Both=1\n"
+      "Write\t= true \n"
+      "Both=2\n"
+      "Folder=\\a%41\n"
+      "[B]\n"
+      "Port = 41543\n";
+  const struct {
+    RegistryValues values;
+    std::string after;
+  } cases[] = {
+      // What the file reads already: the same text, and nothing is added.
+      {{{u"Port", u"41543"}, {u"Offer", u"50%off"}, {u"Write", u"true"}, {u"Folder", u"\\a%41"}},
+       written},
+      // A changed value takes the program's own form on each of its lines, and so does a value
+      // whose earlier line held the new text but whose last did not.
+      {{{u"Port", u"2121"}, {u"Both", u"1"}, {u"Write", u"true"}, {u"New", u"%"}},
+       "[A]\nPort=2121\nOffer=50%off\n\tWrite=false\nBoth=1\nWrite\t= true \nBoth=1\n"
+       "Folder=\\a%41\nNew=%25\n[B]\nPort = 41543\n"},
+  };
+  for (const auto& [values, after] : cases) {
+    WriteHostFile(RegistryPath(), written);
+    const RegistryValues before = os::ReadRegistryKey(u"B").value();
+    ASSERT_TRUE(os::WriteRegistryKey(u"A", values));
+    EXPECT_EQ(ReadHostFile(RegistryPath()), after);
+    EXPECT_EQ(os::ReadRegistryKey(u"B"), before);
+  }
+}
+
 TEST(RegistryTest, AFailedSaveLeavesTheOldFileWhole) {
   WriteHostFile(RegistryPath(), "[A]\nx=1\n");
   {
