@@ -21,6 +21,14 @@ CString GetRegistryPath(CStringView subkey);
 bool LoadFromRegistry(CStringView subkey, CPropertySet& set, CString* problem = nullptr,
                       const std::function<bool(CStringView name)>& wanted = {});
 
+/// The text with each control character but the tab in the form in which the registry
+/// writes it, such as "%00" for a NUL or "%1B" for an escape, so that a line for the owner shows
+/// it as the file holds it and sends nothing to a terminal that it would act on.
+CString ShowControlCharacters(CStringView text);
+
+/// A value's text as the lines for the owner quote it: in double quotes, shown as above.
+CString QuoteValue(CStringView text);
+
 /// Writes every entry, or none and returns false. Other values under the key stay.
 bool SaveToRegistry(CStringView subkey, const CPropertySet& set);
 

@@ -4,9 +4,11 @@
 #include <limits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/core/exception.h"
 #include "platform/core/format.h"
+#include "platform/core/last_line.h"
 
 namespace harbix::os {
 namespace {
@@ -258,17 +260,23 @@ bool CRegistryText::VisitValues(CStringView key,
 }
 
 std::optional<RegistryValues> CRegistryText::Read(CStringView key) const {
-  RegistryValues values;
-  std::unordered_map<CString, size_t> positions;
+  const CString wanted = ToComparable(key);
+  CLastLines<std::pair<size_t, CString>> last_lines;
+  size_t number = 0;
   const bool exists = VisitValues(key, [&](const RegistryValue& value) {
-    const auto [position, added] = positions.try_emplace(value.name, values.size());
-    if (added) {
-      values.push_back(value);
-    } else {
-      values[position->second].text = value.text;
-    }
+    // The last line's text, in the place of the first.
+    const auto earlier = last_lines.Take(wanted, value.name, {number++, value.text});
+    if (earlier) last_lines.Take(wanted, value.name, {earlier->first, value.text});
   });
   if (!exists) return std::nullopt;
+  std::vector<std::pair<size_t, RegistryValue>> counting;
+  last_lines.VisitCounting([&](const CString&, const CString& name, const auto& line) {
+    counting.push_back({line.first, {name, line.second}});
+  });
+  std::ranges::sort(counting, {}, &std::pair<size_t, RegistryValue>::first);
+  RegistryValues values;
+  values.reserve(counting.size());
+  for (auto& [position, value] : counting) values.push_back(std::move(value));
   return values;
 }
 

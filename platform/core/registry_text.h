@@ -33,7 +33,8 @@ class CRegistryText {
   /// The control character that damages that line, if that is what damages it.
   std::optional<char> GetControlCharacter() const { return control_character_; }
 
-  /// Nothing when neither the key nor one below it exists. A value given twice has its last text.
+  /// Nothing when neither the key nor one below it exists. A value given twice counts with its last
+  /// line's text, in the place of its first.
   std::optional<RegistryValues> Read(CStringView key) const;
 
   /// Calls `visit` for each of the key's values in the file's order, a value given twice each
