@@ -5,8 +5,8 @@
 
 #include "engine/settings/setting_keys.h"
 #include "foundation/net/socket_engine.h"
+#include "foundation/settings/registry_store.h"
 #include "foundation/util/ipv4.h"
-#include "foundation/util/numbers.h"
 #include "platform/core/format.h"
 #include "platform/core/host_names.h"
 
@@ -34,19 +34,25 @@ std::optional<CString> FindUnreadableSwitch(const CPropertySet& settings) {
   for (const CStringView key : setting::SWITCHES) {
     const CString text = settings.GetString(key).value_or(CString());
     if (text.empty() || EqualsNoCase(text, u"true") || EqualsNoCase(text, u"false")) continue;
-    return Format("{} is \"{}\", which is neither true nor false", key, text);
+    return Format("{} is {}, which is neither true nor false", key, QuoteValue(text));
   }
   return std::nullopt;
 }
 
+std::optional<int64_t> ReadWholeNumber(CStringView text) {
+  const CStringView digits =
+      text.starts_with(u'-') || text.starts_with(u'+') ? text.substr(1) : text;
+  if (digits.empty() || !std::ranges::all_of(digits, IsDigit)) return std::nullopt;
+  return ScanInt64(text);
+}
+
 bool IsWholeNumber(CStringView text) {
-  if (text.starts_with(u'-') || text.starts_with(u'+')) text.remove_prefix(1);
-  return !text.empty() && std::ranges::all_of(text, IsDigit);
+  return ReadWholeNumber(text).has_value();
 }
 
 CString DescribeUnreadablePort(CStringView text) {
-  return Format("{} is \"{}\", which is not a whole number from 0 to 65535", setting::NET_TCP_PORT,
-                text);
+  return Format("{} is {}, which is not a whole number from 0 to 65535", setting::NET_TCP_PORT,
+                QuoteValue(text));
 }
 
 std::optional<CString> FindUnreadableNumber(const CPropertySet& settings) {
@@ -54,7 +60,7 @@ std::optional<CString> FindUnreadableNumber(const CPropertySet& settings) {
     const CString text = settings.GetString(key).value_or(CString());
     if (text.empty() || IsWholeNumber(text)) continue;
     if (key == setting::NET_TCP_PORT) return DescribeUnreadablePort(text);
-    return Format("{} is \"{}\", which is not a whole number", key, text);
+    return Format("{} is {}, which is not a whole number", key, QuoteValue(text));
   }
   return std::nullopt;
 }
@@ -72,12 +78,12 @@ std::optional<CString> FindSettingThatStopsTheStart(const CPropertySet& settings
   const int32_t pool_size = GetPoolSize(settings);
   const CString text = settings.GetString(setting::NET_MAX_CONNECTION).value_or(CString());
   if (pool_size < 0) {
-    return Format("{} is \"{}\": a number of sessions cannot be negative",
-                  setting::NET_MAX_CONNECTION, text);
+    return Format("{} is {}: a number of sessions cannot be negative", setting::NET_MAX_CONNECTION,
+                  QuoteValue(text));
   }
   if (pool_size > MAX_POOL_SIZE) {
-    return Format("{} is \"{}\", which is more than the {} sessions that a pool may hold",
-                  setting::NET_MAX_CONNECTION, text, MAX_POOL_SIZE);
+    return Format("{} is {}, which is more than the {} sessions that a pool may hold",
+                  setting::NET_MAX_CONNECTION, QuoteValue(text), MAX_POOL_SIZE);
   }
   return std::nullopt;
 }
@@ -114,8 +120,8 @@ std::optional<CString> GetAdminEmail(const CPropertySet& settings) {
 std::optional<uint16_t> GetTcpPort(const CPropertySet& settings) {
   const std::optional<CString> text = settings.GetString(setting::NET_TCP_PORT);
   if (!text) return 0;
-  const std::optional<int64_t> port = ParseDecimal64(*text);
-  if (!port || *port > std::numeric_limits<uint16_t>::max()) return std::nullopt;
+  const std::optional<int64_t> port = ReadWholeNumber(*text);
+  if (!port || *port < 0 || *port > std::numeric_limits<uint16_t>::max()) return std::nullopt;
   return static_cast<uint16_t>(*port);
 }
 

@@ -25,7 +25,11 @@ bool IsSettingTrue(const CPropertySet& settings, CStringView key);
 /// and what it holds. An empty text stands for the switch's default and is no such text.
 std::optional<CString> FindUnreadableSwitch(const CPropertySet& settings);
 
-/// Digits, after an optional sign. A number beyond a setting's range is still one.
+/// How every number of the settings is read: digits, after an optional sign, so that "+2" is 2.
+/// Nothing for any other text. A number beyond 64 bits counts as the nearer end of their range.
+std::optional<int64_t> ReadWholeNumber(CStringView text);
+
+/// Whether `ReadWholeNumber` reads the text. A number beyond a setting's range is still one.
 bool IsWholeNumber(CStringView text);
 
 /// For the owner: the first number setting whose text is no whole number, and what it holds. An
