@@ -3,10 +3,12 @@
 //   HarbixSummary [--new-home-port PORT]
 //
 // With the option, a home without settings gets that control port first. Prints nothing, and
-// ends with status 1, where the program will not start, for the program says why.
+// ends with status 1, where the program will not start, for the program says why. Ends with
+// status 1 as well when the summary could not be written whole.
 
 #include <cstdio>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "app/settings/app_settings.h"
@@ -14,6 +16,12 @@
 #include "platform/core/home.h"
 
 namespace {
+
+/// Writes every byte, a NUL among them, and tells whether they all went out.
+bool PrintWhole(const std::string& text) {
+  const size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
+  return written == text.size() && std::fflush(stdout) == 0;
+}
 
 int Summarise(int argc, char** argv) {
   using namespace harbix;
@@ -30,8 +38,7 @@ int Summarise(int argc, char** argv) {
   if (!settings.Load()) return 1;
   const std::optional<CString> summary = DescribeSettings();
   if (!summary) return 1;
-  std::fputs(ToCodePage(*summary).c_str(), stdout);
-  return 0;
+  return PrintWhole(ToCodePage(*summary)) ? 0 : 1;
 }
 
 }  // namespace

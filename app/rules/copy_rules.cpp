@@ -1,6 +1,6 @@
 #include "app/rules/copy_rules.h"
 
-#include "app/rules/rule_names.h"
+#include "app/settings/rule_names.h"
 
 namespace harbix {
 

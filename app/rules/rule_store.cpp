@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "app/rules/rule_names.h"
 #include "app/settings/app_settings.h"
+#include "app/settings/rule_names.h"
 #include "engine/access/address_filter.h"
 #include "foundation/settings/registry_store.h"
 #include "platform/core/registry.h"
@@ -18,10 +18,6 @@ constexpr CStringView SINGLE_HOST_MASK = u"255.255.255.255";
 /// As many as four digits can number. It keeps a mistyped count from exhausting the memory.
 constexpr int32_t MAX_STORED_RULES = 10'000;
 
-CString GetRulesSubkey() {
-  return CString(SETTINGS_SUBKEY) + u"\\NetRules";
-}
-
 RegistryValues ToRegistryValues(const std::vector<RuleText>& rules) {
   RegistryValues values;
   for (size_t i = 0; i < rules.size(); ++i) {
@@ -32,10 +28,6 @@ RegistryValues ToRegistryValues(const std::vector<RuleText>& rules) {
 }
 
 }  // namespace
-
-CString GetRulesRegistryPath() {
-  return GetRegistryPath(GetRulesSubkey());
-}
 
 size_t GetRuleCount() {
   return std::clamp(GetIntSetting(setting::NET_RULE_COUNT), 0, MAX_STORED_RULES);

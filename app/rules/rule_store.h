@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/settings/rule_names.h"
 #include "platform/core/text.h"
 
 namespace harbix {
@@ -30,9 +31,6 @@ struct StoredRule {
 /// Fills a rule's gaps in such a way that they let nobody in. That depends on the policy: under
 /// Accept a matching rule refuses a client, under Deny it admits one.
 RuleText CompleteRule(const StoredRule& rule, bool accept_policy);
-
-/// The registry key of the rules.
-CString GetRulesRegistryPath();
 
 /// How many rules "NetRuleCount" announces, within what four digits can number.
 size_t GetRuleCount();

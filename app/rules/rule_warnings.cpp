@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/rules/rule_names.h"
 #include "app/rules/rule_store.h"
 #include "app/settings/app_settings.h"
+#include "app/settings/rule_names.h"
 #include "app/settings/start_warnings.h"
-#include "engine/access/address_filter.h"
+#include "engine/settings/setting_readers.h"
 #include "foundation/settings/registry_store.h"
 #include "foundation/util/ipv4.h"
+#include "foundation/util/numbers.h"
 #include "platform/core/format.h"
+#include "platform/core/last_line.h"
 #include "platform/core/registry.h"
 
 namespace harbix {
@@ -23,7 +25,7 @@ struct RuleLines {
 };
 
 CString DescribeLine(const RegistryLine& line) {
-  return Format("{}, line {}", os::GetRegistryFileName(), line.number);
+  return DescribeRegistryLine(line.number);
 }
 
 CString GetHeading(CStringView key) {
@@ -32,24 +34,26 @@ CString GetHeading(CStringView key) {
 
 CString DescribeUnknownName(const RegistryLine& line) {
   CString message = Format(
-      "{}: no rule has a value named \"{}\", and below {} only the rules' IpNNNN and "
-      "MaskNNNN are read, so the line changes nothing",
-      DescribeLine(line), *line.name, GetHeading(GetRulesRegistryPath()));
+      "{}: no rule has a value named {}, and below {} only the rules' IpNNNN and MaskNNNN are "
+      "read, so the line changes nothing",
+      DescribeLine(line), QuoteValue(*line.name), GetHeading(GetRulesRegistryPath()));
   if (!IsSettingName(*line.name)) return message;
   return Format("{}; settings are read below {}", message,
                 GetHeading(GetRegistryPath(SETTINGS_SUBKEY)));
 }
 
 /// The line of "NetRuleCount" that counts, if the file has one.
-
 const RegistryLine* FindCountLine(const std::vector<RegistryLine>& lines) {
   const CString settings_key = GetRegistryPath(SETTINGS_SUBKEY);
-  const RegistryLine* found = nullptr;
+  os::CLastLines<const RegistryLine*> count_lines;
   for (const RegistryLine& line : lines) {
     if (line.name == setting::NET_RULE_COUNT && os::IsSameRegistryKey(line.key, settings_key)) {
-      found = &line;
+      count_lines.Take(line.key, *line.name, &line);
     }
   }
+  const RegistryLine* found = nullptr;
+  count_lines.VisitCounting(
+      [&found](const CString&, const CString&, const RegistryLine* line) { found = line; });
   return found;
 }
 
@@ -58,6 +62,14 @@ struct LineMessage {
   size_t line = 0;
   CString text;
 };
+
+/// The count as the file gives it, or as the default has it, and what it is read as when that
+/// differs, as in "10001, read as 10,000".
+CString DescribeCount(size_t count) {
+  const CString text = GetStringSetting(setting::NET_RULE_COUNT);
+  if (ReadWholeNumber(text) == static_cast<int64_t>(count)) return text;
+  return Format("{}, read as {}", ShowControlCharacters(text), GroupThousands(Format("{}", count)));
+}
 
 /// What the file holds below the rules' heading, sorted by what the reader makes of it.
 struct RuleFile {
@@ -69,6 +81,7 @@ struct RuleFile {
 RuleFile SortRuleLines(const std::vector<RegistryLine>& lines, size_t count) {
   const CString rules_key = GetRulesRegistryPath();
   RuleFile file{.counted = std::vector<RuleLines>(count)};
+  os::CLastLines<const RegistryLine*> counted_lines;
   for (const RegistryLine& line : lines) {
     if (!line.name || !os::IsSameRegistryKey(line.key, rules_key)) continue;
     const std::optional<RuleValueName> value = ParseRuleValueName(*line.name);
@@ -77,10 +90,14 @@ RuleFile SortRuleLines(const std::vector<RegistryLine>& lines, size_t count) {
     } else if (value->number >= count) {
       file.beyond.push_back(&line);
     } else {
-      RuleLines& rule = file.counted[value->number];
-      (value->mask ? rule.mask : rule.address) = &line;
+      counted_lines.Take(line.key, *line.name, &line);
     }
   }
+  counted_lines.VisitCounting([&](const CString&, const CString& name, const RegistryLine* line) {
+    const RuleValueName value = *ParseRuleValueName(name);
+    RuleLines& rule = file.counted[value.number];
+    (value.mask ? rule.mask : rule.address) = line;
+  });
   return file;
 }
 
@@ -98,15 +115,16 @@ std::optional<LineMessage> DescribeRulesBeyond(const std::vector<const RegistryL
   const RegistryLine& first = *beyond.front();
   if (numbers.size() == 1) {
     return LineMessage{
-        first.number, Format("{}: the rule {:04} lies beyond {}, which is {}, so it counts for "
-                             "nothing",
-                             DescribeLine(first), numbers.front(), setting::NET_RULE_COUNT, count)};
+        first.number,
+        Format("{}: the rule {:04} lies beyond {}, which is {}, so it counts for nothing",
+               DescribeLine(first), numbers.front(), setting::NET_RULE_COUNT,
+               DescribeCount(count))};
   }
   return LineMessage{first.number,
                      Format("{}: {} rules, from {:04} to {:04}, lie beyond {}, which is {}, so "
                             "they count for nothing",
                             DescribeLine(first), numbers.size(), numbers.front(), numbers.back(),
-                            setting::NET_RULE_COUNT, count)};
+                            setting::NET_RULE_COUNT, DescribeCount(count))};
 }
 
 std::optional<LineMessage> DescribeUnreadableRule(const RuleLines& where, const StoredRule& rule,
@@ -115,9 +133,9 @@ std::optional<LineMessage> DescribeUnreadableRule(const RuleLines& where, const 
        {std::pair{where.address, &rule.address}, std::pair{where.mask, &rule.mask}}) {
     if (line == nullptr || !*text || ParseIPv4(**text)) continue;
     return LineMessage{line->number,
-                       Format("{}: {} is \"{}\", which is not a dotted IPv4 address, so the rule "
+                       Format("{}: {} is {}, which is not a dotted IPv4 address, so the rule "
                               "{:04} counts for nothing",
-                              DescribeLine(*line), *line->name, **text, number)};
+                              DescribeLine(*line), *line->name, QuoteValue(**text), number)};
   }
   return std::nullopt;
 }
@@ -144,8 +162,8 @@ std::optional<LineMessage> DescribeMissingValues(const std::vector<RegistryLine>
       Format("{}{} is {}, but {} of the values that its rules need {} missing below {}, the "
              "first being {}; a rule without its address or its mask lets nobody in",
              count_line != nullptr ? DescribeLine(*count_line) + u": " : CString(),
-             setting::NET_RULE_COUNT, counted.size(), missing, missing == 1 ? u"is" : u"are",
-             GetHeading(GetRulesRegistryPath()), *first_missing)};
+             setting::NET_RULE_COUNT, DescribeCount(counted.size()), missing,
+             missing == 1 ? u"is" : u"are", GetHeading(GetRulesRegistryPath()), *first_missing)};
 }
 
 /// The lines that the rules are read from: the values below their heading, and the count.
@@ -185,20 +203,6 @@ void FindUnreadRuleLines(CStartWarnings& warnings) {
   // In the file's order, so that the owner can go through it from the top.
   std::ranges::stable_sort(messages, {}, &LineMessage::line);
   for (LineMessage& message : messages) warnings.Add(std::move(message.text));
-}
-
-std::optional<CString> FindRulesThatAdmitNobody() {
-  if (!RefusesEveryClient()) return std::nullopt;
-  if (GetBoolSetting(setting::NET_POLICY)) {
-    return Format(
-        "{} is true, and a rule in force matches every address, so it refuses them all: "
-        "every client is closed without a reply",
-        setting::NET_POLICY);
-  }
-  return Format(
-      "{} is false, which admits only the addresses that a rule matches, and no rule in "
-      "force matches one: every client is closed without a reply",
-      setting::NET_POLICY);
 }
 
 }  // namespace harbix

@@ -65,16 +65,16 @@ void RestoreEmptyValues(CPropertySet& store, const CPropertySet& defaults) {
   }
 }
 
-/// The idle time-outs of the power settings are numbers as well, which the platform reads.
+/// The idle time-outs of the power settings are numbers as well, which the platform reads, each
+/// from the line that counts for it.
 std::optional<CString> FindUnreadablePowerValue() {
-  std::optional<CString> problem;
-  os::VisitRegistryKey(os::POWER_KEY, [&problem](const RegistryValue& value) {
-    const bool read = std::ranges::find(os::POWER_VALUES, value.name) != std::end(os::POWER_VALUES);
-    if (problem || !read || value.text.empty() || IsWholeNumber(value.text)) return;
-    problem = Format("{} is \"{}\" below [{}], which is not a whole number", value.name, value.text,
-                     os::POWER_KEY);
-  });
-  return problem;
+  for (const auto& [name, text] : os::ReadRegistryKey(os::POWER_KEY).value_or(RegistryValues())) {
+    const bool read = std::ranges::find(os::POWER_VALUES, name) != std::end(os::POWER_VALUES);
+    if (!read || text.empty() || IsWholeNumber(text)) continue;
+    return Format("{} is {} below [{}], which is not a whole number", name, QuoteValue(text),
+                  os::POWER_KEY);
+  }
+  return std::nullopt;
 }
 
 bool ProtectClearPassPhrase() {

@@ -6,6 +6,7 @@
 #include "engine/settings/setting_keys.h"
 #include "foundation/net/pem_file.h"
 #include "foundation/net/ssl_socket_engine.h"
+#include "foundation/settings/registry_store.h"
 #include "foundation/util/file_ex.h"
 #include "foundation/util/path.h"
 #include "platform/core/format.h"
@@ -16,7 +17,7 @@ namespace harbix {
 namespace {
 
 CString Quote(CStringView key, CStringView path) {
-  return Format("{} \"{}\"", key, path);
+  return Format("{} {}", key, QuoteValue(path));
 }
 
 /// A device path of the kind that the setting takes, for an owner who wrote a host path.

@@ -5,10 +5,9 @@
 #include <map>
 #include <utility>
 
-#include "app/rules/rule_names.h"
-#include "app/rules/rule_store.h"
-#include "app/rules/rule_warnings.h"
 #include "app/settings/app_settings.h"
+#include "app/settings/rule_names.h"
+#include "engine/access/address_filter.h"
 #include "engine/settings/setting_keys.h"
 #include "engine/settings/setting_readers.h"
 #include "engine/vfs/share_points.h"
@@ -16,6 +15,7 @@
 #include "foundation/util/directories.h"
 #include "platform/app_manager/registration.h"
 #include "platform/core/format.h"
+#include "platform/core/last_line.h"
 #include "platform/core/registry.h"
 #include "platform/ui/power.h"
 
@@ -68,15 +68,15 @@ bool IsReadName(ReadKey key, CStringView name) {
   return false;
 }
 
-CString DescribeLine(size_t number) {
-  return Format("{}, line {}", os::GetRegistryFileName(), number);
-}
-
 CString DescribeLine(const RegistryLine& line) {
-  return DescribeLine(line.number);
+  return DescribeRegistryLine(line.number);
 }
 
 }  // namespace
+
+CString DescribeRegistryLine(size_t number) {
+  return Format("{}, line {}", os::GetRegistryFileName(), number);
+}
 
 void CStartWarnings::Add(CString line) {
   if (IsFull()) {
@@ -110,39 +110,36 @@ void FindUnreadRegistryLines(CStartWarnings& warnings) {
     } else if (line.name && key == ReadKey::Settings && !IsSettingName(*line.name)) {
       warnings.Add([&] {
         return Format(
-            "{}: no setting is named \"{}\" (names are case-sensitive), so "
-            "the line changes nothing",
-            DescribeLine(line), *line.name);
+            "{}: no setting is named {} (names are case-sensitive), so the line changes "
+            "nothing",
+            DescribeLine(line), QuoteValue(*line.name));
       });
     } else if (line.name && key == ReadKey::Power && !IsReadName(key, *line.name)) {
       warnings.Add([&] {
         return Format(
-            "{}: the power settings have no value named \"{}\" (names are "
-            "case-sensitive), so the line changes nothing",
-            DescribeLine(line), *line.name);
+            "{}: the power settings have no value named {} (names are case-sensitive), so "
+            "the line changes nothing",
+            DescribeLine(line), QuoteValue(*line.name));
       });
     }
   });
 }
 
 void FindOverriddenRegistryLines(CStartWarnings& warnings) {
-  // Only names that are read can be overridden; any other line is named as unread. So this map
-  // holds a few hundred entries at most, however large the file.
-  std::map<std::pair<CString, CString>, size_t> last_lines;
+  // Only names that are read can be overridden; any other line is named as unread. So this holds a
+  // few hundred entries at most, however large the file.
+  os::CLastLines<size_t> last_lines;
   CKeyReader keys;
   os::VisitRegistryLines([&](const RegistryLine& line) {
     const ReadKey key = keys.Classify(line.key);
     if (!line.name || !IsReadName(key, *line.name)) return;
-    const auto found = last_lines.try_emplace({line.key, *line.name}, line.number);
-    size_t& last = found.first->second;
-    if (!found.second) {
+    if (const std::optional<size_t> earlier = last_lines.Take(line.key, *line.name, line.number)) {
       warnings.Add([&] {
         return Format(
-            "{}: \"{}\" is given again below the same heading on line {}, which counts "
-            "instead, so this line changes nothing",
-            DescribeLine(last), *line.name, line.number);
+            "{}: {} is given again below the same heading on line {}, which counts instead, so "
+            "this line changes nothing",
+            DescribeRegistryLine(*earlier), QuoteValue(*line.name), line.number);
       });
-      last = line.number;
     }
     const bool forced = key == ReadKey::Settings && *line.name == setting::NET_PORT_STATE &&
                         !EqualsNoCase(line.value.value_or(CString()), u"true");
@@ -160,8 +157,8 @@ void FindOverriddenRegistryLines(CStartWarnings& warnings) {
 std::optional<CString> FindUnservedRoot() {
   const CString root = GetStringSetting(setting::SYS_ROOT_FOLDER);
   if (!IsExistingDirectory(root)) {
-    return Format("{} is \"{}\", which is no folder of the device: every client gets 550 on /pub",
-                  setting::SYS_ROOT_FOLDER, root);
+    return Format("{} is {}, which is no folder of the device: every client gets 550 on /pub",
+                  setting::SYS_ROOT_FOLDER, QuoteValue(root));
   }
   if (FitsSharePoint(root)) return std::nullopt;
   return Format(
@@ -172,10 +169,33 @@ std::optional<CString> FindUnservedRoot() {
 
 namespace {
 
+std::optional<CString> FindUnservedPort() {
+  if (IsSettingTrue(GetSettingsStore(), setting::NET_TCP_PORT_STATE)) return std::nullopt;
+  return Format("{} is {}, so the service opens no port: no client can connect",
+                setting::NET_TCP_PORT_STATE,
+                QuoteValue(GetStringSetting(setting::NET_TCP_PORT_STATE)));
+}
+
+/// The filter must hold the stored rules.
+std::optional<CString> FindRulesThatAdmitNobody() {
+  if (!RefusesEveryClient()) return std::nullopt;
+  if (GetBoolSetting(setting::NET_POLICY)) {
+    return Format(
+        "{} is true, and a rule in force matches every address, so it refuses them all: "
+        "every client is closed without a reply",
+        setting::NET_POLICY);
+  }
+  return Format(
+      "{} is false, which admits only the addresses that a rule matches, and no rule in "
+      "force matches one: every client is closed without a reply",
+      setting::NET_POLICY);
+}
+
 std::optional<CString> FindUnservedPool(size_t pool_size) {
   if (pool_size > 0) return std::nullopt;
-  return Format("{} is \"{}\", which allows no session: every client gets 421",
-                setting::NET_MAX_CONNECTION, GetStringSetting(setting::NET_MAX_CONNECTION));
+  return Format("{} is {}, which allows no session: every client gets 421",
+                setting::NET_MAX_CONNECTION,
+                QuoteValue(GetStringSetting(setting::NET_MAX_CONNECTION)));
 }
 
 std::optional<CString> FindUnservedNamedUsers(bool tls_available) {
@@ -193,16 +213,16 @@ std::optional<CString> FindUnusablePassiveAddress() {
   const CPropertySet& settings = GetSettingsStore();
   if (const std::optional<CString> address = GetUnusableFixedAddress(settings)) {
     return Format(
-        "{} is \"{}\", which is not a dotted IPv4 address: passive mode announces the "
-        "address that each client connected to instead",
-        setting::NET_FIX_IP_ADDRESS, *address);
+        "{} is {}, which is not a dotted IPv4 address: passive mode announces the address "
+        "that each client connected to instead",
+        setting::NET_FIX_IP_ADDRESS, QuoteValue(*address));
   }
   if (GetFixedAddress(settings) != NO_HOST_ADDRESS) return std::nullopt;
   return Format(
-      "{} is true and {} is \"{}\", which is no host's address: passive mode announces "
+      "{} is true and {} is {}, which is no host's address: passive mode announces "
       "(0,0,0,0,...), where no client can connect",
       setting::NET_FIX_IP_STATE, setting::NET_FIX_IP_ADDRESS,
-      GetStringSetting(setting::NET_FIX_IP_ADDRESS));
+      QuoteValue(GetStringSetting(setting::NET_FIX_IP_ADDRESS)));
 }
 
 }  // namespace
@@ -210,14 +230,15 @@ std::optional<CString> FindUnusablePassiveAddress() {
 CStringList UnservedClients::GetLines() const {
   CStringList lines;
   for (const std::optional<CString>* line :
-       {&closed, &no_session, &named_users, &folder, &passive}) {
+       {&no_port, &closed, &no_session, &named_users, &folder, &passive}) {
     if (*line) lines.push_back(**line);
   }
   return lines;
 }
 
 UnservedClients FindUnservedClients(size_t pool_size, bool tls_available) {
-  return {.closed = FindRulesThatAdmitNobody(),
+  return {.no_port = FindUnservedPort(),
+          .closed = FindRulesThatAdmitNobody(),
           .no_session = FindUnservedPool(pool_size),
           .named_users = FindUnservedNamedUsers(tls_available),
           .folder = FindUnservedRoot(),

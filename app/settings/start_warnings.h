@@ -40,6 +40,10 @@ class CStartWarnings {
   size_t left_out_ = 0;
 };
 
+/// Where a line of the registry stands, as the lines for the owner name it: the file and the line's
+/// number, from 1.
+CString DescribeRegistryLine(size_t number);
+
 /// One line for each heading of the registry that no part of the programs reads, and for each
 /// name below the settings' heading that no setting has, in the file's order.
 void FindUnreadRegistryLines(CStartWarnings& warnings);
@@ -55,6 +59,7 @@ std::optional<CString> FindUnservedRoot();
 /// What the settings in force leave clients without, each as one line for the owner that says
 /// what clients get. The start says every line, and the summary tells the same.
 struct UnservedClients {
+  std::optional<CString> no_port;      ///< The service opens no port.
   std::optional<CString> closed;       ///< The address rules close every client unheard.
   std::optional<CString> no_session;   ///< The pool has no session, so every client gets 421.
   std::optional<CString> named_users;  ///< Every named login is refused.

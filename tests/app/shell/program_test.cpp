@@ -525,7 +525,10 @@ TEST(RunScriptTest, ReadsTheRegistryAsTheProgramDoes) {
   EXPECT_EQ(script.Wait(), 0) << script.GetErrors();
   EXPECT_THAT(script.GetOutput(), HasSubstr("ftp://localhost:2122/pub/"));
   EXPECT_THAT(script.GetOutput(), HasSubstr(DevicePath("Card Two").string() + "/ \n"));
-  EXPECT_THAT(script.GetOutput(), HasSubstr("only the users added"));
+  EXPECT_THAT(script.GetOutput(),
+              HasSubstr("Logins:     nobody: SysAnonState is not true, and no named user can log "
+                        "in: the user file, PasswordFile \"\\Windows\\TarvelFTP.dat\", does not "
+                        "exist"));
 }
 
 TEST(RunScriptTest, NamesTheAnonymousRightsAsTheProgramReadsThem) {
@@ -542,7 +545,9 @@ TEST(RunScriptTest, PrintsNoAddressThatTheProgramWillNotServe) {
       {"NetTcpPort=0",
        "Address:    ftp://localhost/pub/ on a free port from 1500 to 1999 that the program picks"},
       {"NetTcpPort=0002121", "Address:    ftp://localhost:2121/pub/ "},
-      {"NetTcpPort=2121\nNetTcpPortState=false", "Address:    none: NetTcpPortState is not true"},
+      {"NetTcpPort=+2121", "Address:    ftp://localhost:2121/pub/ "},
+      {"NetTcpPort=2121\nNetTcpPortState=false",
+       "Address:    none: NetTcpPortState is \"false\", so the service opens no port"},
   };
   for (const auto& [lines, address] : cases) {
     WriteHostFile(RegistryPath(), std::string(SETTINGS_HEADING) + lines + "\n");

@@ -125,6 +125,21 @@ TEST(StartLinesTest, NamesRulesThatCountForNothingOrAdmitNobody) {
        false,
        {admitted_by_none, missing_rule(4)},
        "nobody: " + admitted_by_none},
+      // A count is quoted as the file gives it, and with what it is read as.
+      {"NetRuleCount=10001\n",
+       false,
+       {refused_by_all,
+        OnLine(3) +
+            "NetRuleCount is 10001, read as 10,000, but 20000 of the values that its rules "
+            "need are missing below [SOFTWARE\\Apps\\KVO\\Tarvel FTP\\Settings\\NetRules], "
+            "the first being Ip0000; a rule without its address or its mask lets nobody in"},
+       "nobody: " + refused_by_all},
+      {"NetRuleCount=-1\n" + std::string(RULES_HEADING) +
+           "Ip0000=127.0.0.2\nMask0000=255.255.255.255\n",
+       true,
+       {OnLine(5) + "the rule 0000 lies beyond NetRuleCount, which is -1, read as 0, so it counts "
+                    "for nothing"},
+       "anyone who can reach the port"},
   };
   // What clients get comes first, then the lines of the file that change nothing.
   for (const auto& [lines, served, start_lines, logins] : cases) {

@@ -1,7 +1,8 @@
-#include "app/rules/rule_names.h"
+#include "app/settings/rule_names.h"
 
 #include <algorithm>
 
+#include "foundation/settings/registry_store.h"
 #include "foundation/util/numbers.h"
 #include "platform/core/text.h"
 
@@ -22,6 +23,14 @@ std::optional<size_t> GetRuleNumber(CStringView name, CStringView prefix) {
 }
 
 }  // namespace
+
+CString GetRulesSubkey() {
+  return CString(SETTINGS_SUBKEY) + u"\\NetRules";
+}
+
+CString GetRulesRegistryPath() {
+  return GetRegistryPath(GetRulesSubkey());
+}
 
 std::optional<RuleValueName> ParseRuleValueName(CStringView name) {
   if (const std::optional<size_t> number = GetRuleNumber(name, ADDRESS_PREFIX)) {

@@ -1,13 +1,18 @@
 #pragma once
 
-// The names under which a map, or the registry, holds the two halves of an address rule: "Ip" or
-// "Mask" and the rule's number in four digits.
+// Where the registry holds the address rules: a key of their own below the settings, and a value
+// for each half of a rule, named "Ip" or "Mask" and the rule's number in four digits. A map of a
+// rule's texts uses the same names.
 
 #include <optional>
 
 #include "platform/core/format.h"
 
 namespace harbix {
+
+/// The rules' key below the applications' key, and its whole path.
+CString GetRulesSubkey();
+CString GetRulesRegistryPath();
 
 inline CString GetRuleAddressName(size_t index) {
   return Format("Ip{:04}", index);
