@@ -4,9 +4,11 @@ namespace harbix {
 namespace {
 
 constexpr size_t PORT_COUNT = 65536;
+constexpr int MAX_DRAW_ATTEMPTS = 8;
 
-/// Other programs use ports of the range too, and only a failed bind tells of them.
-constexpr int MAX_BIND_ATTEMPTS = 8;
+bool IsTaken() {
+  return os::GetLastSocketError() == std::errc::address_in_use;
+}
 
 }  // namespace
 
@@ -18,21 +20,61 @@ void CPortAllocator::SetRange(uint16_t low, uint16_t high) {
   high_ = high;
 }
 
-std::optional<uint16_t> CPortAllocator::Bind(os::CNativeSocket& socket, os::Endpoint local) {
-  const bool draw = local.port == 0 && use_range_;
-  for (int attempt = 0; attempt < MAX_BIND_ATTEMPTS; ++attempt) {
-    const std::optional<uint16_t> port = draw ? Pick() : local.port;
+std::optional<uint16_t> CPortAllocator::Bind(os::CNativeSocket& socket, os::Endpoint local,
+                                             int& attempts_left) {
+  attempts_left = 0;
+  if (local.port != 0 || !use_range_) {
+    if (!socket.Bind(local)) return std::nullopt;
+    Mark(local.port, true);
+    return local.port;
+  }
+  attempts_left = MAX_DRAW_ATTEMPTS;
+  return Draw(socket, local.address, attempts_left, std::nullopt, {});
+}
+
+std::optional<uint16_t> CPortAllocator::Listen(os::CNativeSocket& socket, uint16_t port,
+                                               int& attempts_left, int backlog) {
+  if (socket.Listen(backlog)) return port;
+  if (attempts_left == 0 || !IsTaken()) return std::nullopt;
+
+  // A socket that is bound cannot be bound again.
+  const std::optional<os::Endpoint> local = socket.GetLocalEndpoint();
+  if (!local) return std::nullopt;
+  socket = os::CNativeSocket::Create();
+  Mark(port, false);
+  const std::optional<uint16_t> chosen =
+      socket ? Draw(socket, local->address, attempts_left, backlog, {port}) : std::nullopt;
+  if (!chosen) Mark(port, true);  // As it was: the socket's owner gives it back.
+  return chosen;
+}
+
+std::optional<uint16_t> CPortAllocator::Draw(os::CNativeSocket& socket, uint32_t address,
+                                             int& attempts_left, std::optional<int> backlog,
+                                             std::vector<uint16_t> taken) {
+  // Marked for the length of the draw, so that a port that was found taken is not drawn again.
+  for (const uint16_t port : taken) Mark(port, true);
+  std::optional<uint16_t> chosen;
+  while (attempts_left > 0) {
+    --attempts_left;
+    const std::optional<uint16_t> port = Pick();
     if (!port) {
       os::SetLastSocketError(std::errc::address_in_use);
       break;
     }
-    if (socket.Bind({local.address, *port})) {
-      Mark(*port, true);
-      return port;
+    const bool bound = socket.Bind({address, *port});
+    if (bound && (!backlog || socket.Listen(*backlog))) {
+      chosen = port;
+      break;
     }
-    if (!draw || os::GetLastSocketError() != std::errc::address_in_use) break;
+    if (!IsTaken()) break;
+    taken.push_back(*port);
+    Mark(*port, true);
+    if (bound) socket = os::CNativeSocket::Create();
+    if (!socket) break;
   }
-  return std::nullopt;
+  for (const uint16_t port : taken) Mark(port, false);
+  if (chosen) Mark(*chosen, true);
+  return chosen;
 }
 
 std::optional<uint16_t> CPortAllocator::Pick() {

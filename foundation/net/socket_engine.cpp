@@ -204,8 +204,17 @@ bool CSocketEngine::CreateAndBind(SocketSlot& slot, CStringView address, uint16_
   }
   slot.handle = os::CNativeSocket::Create();
   if (!slot.handle) return false;
-  slot.bound_port = State().ports.Bind(slot.handle, {*local, port});
+  slot.bound_port = State().ports.Bind(slot.handle, {*local, port}, slot.draw_attempts_left);
   return slot.bound_port.has_value();
+}
+
+bool CSocketEngine::Listen(SocketSlot& slot, int backlog) {
+  if (!slot.bound_port) return slot.handle.Listen(backlog);
+  const std::optional<uint16_t> port =
+      State().ports.Listen(slot.handle, *slot.bound_port, slot.draw_attempts_left, backlog);
+  slot.watched = {};  // The handle may be a new one.
+  if (port) slot.bound_port = port;
+  return port.has_value();
 }
 
 void CSocketEngine::WatchSlot(SocketSlot& slot) {

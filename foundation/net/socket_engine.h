@@ -67,6 +67,10 @@ class CSocketEngine {
   /// An empty address means all interfaces. `os::GetLastSocketError` says why it failed.
   static bool CreateAndBind(SocketSlot& slot, CStringView address, uint16_t port);
 
+  /// Makes the slot's socket listen. A port that was drawn and that another program has taken
+  /// meanwhile gives way to another, on a new handle; see `CPortAllocator`.
+  static bool Listen(SocketSlot& slot, int backlog);
+
   /// Lets the slot's readiness wake the polling thread, as far as its wishes ask for that.
   static void WatchSlot(SocketSlot& slot);
 

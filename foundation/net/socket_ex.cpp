@@ -55,7 +55,7 @@ bool CSocketEx::Connect(CStringView host, uint16_t port) {
 bool CSocketEx::Listen(int backlog) {
   const COperation operation(*this);
   if (!IsInState(SocketState::Idle) && !IsListening()) return false;
-  if (!slot_->handle.Listen(backlog)) {
+  if (!CSocketEngine::Listen(*slot_, backlog)) {
     DoClose();
     return false;
   }

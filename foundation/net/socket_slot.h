@@ -54,6 +54,7 @@ struct SocketSlot {
   Wish write = Wish::None;
   os::Interest watched;  ///< What the wake event has been told to fire on.
   std::optional<uint16_t> bound_port;
+  int draw_attempts_left = 0;  ///< For a port drawn from the range that turns out to be taken.
 
   /// Usable for data or for accepting.
   bool IsOpen() const {

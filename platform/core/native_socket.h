@@ -38,7 +38,8 @@ class CNativeSocket {
 
   bool Bind(Endpoint local);
 
-  /// The host may queue more connections than `backlog`.
+  /// The host may queue more connections than `backlog`. Sockets that share a port may all bind
+  /// it, and then only the first to listen there succeeds: the others fail with `address_in_use`.
   bool Listen(int backlog);
   CNativeSocket Accept();
 

@@ -1,5 +1,8 @@
 #include <list>
 #include <set>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -12,6 +15,33 @@ namespace {
 
 using namespace std::chrono_literals;
 using SocketTest = SocketFixture;
+
+constexpr uint32_t LOOPBACK = 0x7F000001;
+
+uint16_t PortOf(const CSocketEx& socket) {
+  return socket.GetSockName().value_or(SocketAddress()).port;
+}
+
+/// Binds and listens on loopback as our own sockets do.
+os::CNativeSocket ListenOn(uint16_t port) {
+  os::CNativeSocket socket = os::CNativeSocket::Create();
+  EXPECT_TRUE(socket.Bind({LOOPBACK, port}) && socket.Listen(1)) << port;
+  return socket;
+}
+
+/// Two free ports side by side, and the sockets that hold them on every address without
+/// listening.
+std::pair<uint16_t, std::vector<os::CNativeSocket>> HoldNeighbouringPorts() {
+  while (true) {
+    std::vector<os::CNativeSocket> holders(2);
+    for (os::CNativeSocket& holder : holders) holder = os::CNativeSocket::Create();
+    if (!holders[0].Bind({0, 0})) throw std::runtime_error("no free port");
+    const uint16_t low = holders[0].GetLocalEndpoint().value_or(os::Endpoint()).port;
+    if (low < UINT16_MAX - 1 && holders[1].Bind({0, static_cast<uint16_t>(low + 1)})) {
+      return {low, std::move(holders)};
+    }
+  }
+}
 
 TEST_F(SocketTest, CarriesDataBothWaysAndCountsIt) {
   CPeer peer = Connect(server);
@@ -168,6 +198,48 @@ TEST_F(SocketTest, DrawsPortsThatAreFreeAndInsideTheRange) {
   CSocketEngine::SetPortRange(1502, 1503);
   CSocketEngine::SetUsePortRange(true);
   EXPECT_FALSE(server.socket.Create(0));
+}
+
+// Sockets that share a port, as ours do, may all bind it, and only the listen of the second tells
+// that the port was taken. Here another copy of this server is the second, just before us.
+TEST_F(SocketTest, ListensOnTheNextPortWhenAnotherProgramTakesTheDrawnOne) {
+  CSocketEngine::SetUsePortRange(true);
+  CEndpoint passive(loop);
+  ASSERT_TRUE(passive.socket.Create(0, u"127.0.0.1"));
+  const uint16_t drawn = PortOf(passive.socket);
+  const os::CNativeSocket other = ListenOn(drawn);
+  ASSERT_TRUE(passive.socket.Listen(1));
+  const uint16_t port = PortOf(passive.socket);
+  EXPECT_NE(port, drawn);
+
+  CPeer peer(port);
+  passive.Await(FTP_EVENT_ACCEPT);
+  ASSERT_TRUE(passive.socket.Accept(server.socket));
+  peer.Send("data");
+  WaitUntil([&] { return server.received == "data"; });
+}
+
+TEST_F(SocketTest, DoesNotListenWhereThePortAskedForOrTheWholeRangeIsTaken) {
+  // Shared, so that nobody else is given them, and listened on by none.
+  const auto [low, holders] = HoldNeighbouringPorts();
+  CSocketEngine::SetPortRange(low, static_cast<uint16_t>(low + 2));
+  const uint16_t asked_for = low;
+  for (const bool draw : {false, true}) {
+    CSocketEngine::SetUsePortRange(draw);
+    CEndpoint passive(loop);
+    ASSERT_TRUE(passive.socket.Create(draw ? 0 : asked_for, u"127.0.0.1"));
+    const uint16_t bound = PortOf(passive.socket);
+    std::vector<os::CNativeSocket> others;
+    others.push_back(ListenOn(bound));
+    if (draw) others.push_back(ListenOn(bound == low ? low + 1 : low));
+    EXPECT_FALSE(passive.socket.Listen(1)) << draw;
+    EXPECT_EQ(os::GetLastSocketError(), std::errc::address_in_use) << draw;
+    EXPECT_EQ(CSocketEngine::GetSocketCount(), 1U) << draw;
+  }
+  // Nothing of the range stays marked for sockets that have gone.
+  std::set<std::optional<uint16_t>> drawn;
+  for (int i = 0; i < 100; ++i) drawn.insert(CSocketEngine::PickRangePort());
+  EXPECT_THAT(drawn, testing::ElementsAre(low, low + 1));
 }
 
 TEST_F(SocketTest, AWishThatIsRenewedInVainWaitsForTheTick) {
