@@ -12,8 +12,8 @@ namespace harbix {
 
 /// Lines that say where clients find the server, which folder it shares, who may log in and
 /// whether TLS is on, for settings that have been loaded. It puts the stored address rules into
-/// the process's filter and makes the TLS context, as the program's start does. Nothing when the
-/// service will not start on them, for the program then says why.
+/// the process's filter, makes the TLS context and reads the user file, as the program's start
+/// does. Nothing when the service will not start on them, for the program then says why.
 std::optional<CString> DescribeSettings();
 
 /// Gives a registry without the settings' key, or no registry at all, this control port. A port
