@@ -67,17 +67,12 @@ Holder FindHolder(const os::EntryPlace& place, std::optional<os::FileId> program
   return holder == home->home ? Holder::Home : Holder::Device;
 }
 
-bool IsAnyOf(const std::vector<os::FileId>& files, const os::EntryPlace& place) {
-  return std::ranges::find(files, *place.entry) != files.end();
-}
-
 /// Whether the file at `place` is one that the home holds, or with `installed_too` one of the
 /// installed folder's, under another name. Only a file with more than one name can be, which
-/// spares every other file the search.
+/// spares every other file the look.
 bool IsOwnFileByAnotherName(const os::EntryPlace& place, bool installed_too) {
   if (!place.has_other_names) return false;
-  return IsAnyOf(os::FindHomeFileIds(), place) ||
-         (installed_too && IsAnyOf(os::FindInstalledFileIds(), place));
+  return os::IsHomeFile(*place.entry) || (installed_too && os::IsInstalledFile(*place.entry));
 }
 
 /// Only an existing file can be read, and its identity tells it apart under any name.

@@ -7,6 +7,7 @@
 #include "platform/core/home.h"
 #include "platform/core/host_io.h"
 #include "platform/core/location.h"
+#include "platform/core/own_file_index.h"
 
 namespace harbix::os {
 namespace {
@@ -23,34 +24,6 @@ fs::path FindRunningProgram() {
   return path;
 }
 
-/// A failure to read a folder leaves unknown what it holds.
-void ThrowIfFailed(const std::error_code& error) {
-  if (error) throw CFileException(error);
-}
-
-/// A folder that the process may not read holds nothing that it could serve, so it is passed over.
-constexpr auto WALK_OPTIONS = fs::directory_options::skip_permission_denied;
-
-std::vector<FileId> CollectFileIds(const fs::path& folder, const fs::path& left_out) {
-  std::vector<FileId> ids;
-  std::error_code error;
-  fs::recursive_directory_iterator entries(folder, WALK_OPTIONS, error);
-  if (error && IsNothingThere(error.value())) return ids;
-  for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
-    const fs::directory_entry& entry = *entries;
-    if (entry.path() == left_out) {
-      entries.disable_recursion_pending();
-      continue;
-    }
-    const fs::file_status status = entry.symlink_status(error);
-    if (error) break;
-    if (!fs::is_regular_file(status)) continue;
-    if (const std::optional<FileId> id = FindHostEntryId(entry.path())) ids.push_back(*id);
-  }
-  ThrowIfFailed(error);
-  return ids;
-}
-
 }  // namespace
 
 std::optional<HomeFolders> FindHomeFolders() {
@@ -61,21 +34,14 @@ std::optional<HomeFolders> FindHomeFolders() {
 
 std::vector<fs::path> FindLinkedHomeFiles() {
   std::vector<fs::path> files;
-  std::error_code error;
-  fs::directory_iterator entries(GetHomeDirectory(), error);
-  if (error && IsNothingThere(error.value())) return files;
-  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-    const fs::directory_entry& entry = *entries;
-    if (!entry.is_symlink(error)) continue;
+  for (const fs::path& link : FindHomeLinks()) {
     // A link to a folder, the device's among them, would make that whole folder the program's.
-    fs::path target = fs::canonical(entry.path(), error);
-    if (error && IsNothingThere(error.value())) {
-      error.clear();
-      continue;
-    }
+    std::error_code error;
+    fs::path target = fs::canonical(link, error);
+    if (error && IsNothingThere(error.value())) continue;
     if (!error && fs::is_regular_file(target, error)) files.push_back(std::move(target));
+    if (error && !IsNothingThere(error.value())) throw CFileException(error);
   }
-  ThrowIfFailed(error);
   return files;
 }
 
@@ -84,17 +50,22 @@ bool IsLinkedHomeFile(FileId entry) {
                              [&](const fs::path& file) { return FindHostEntryId(file) == entry; });
 }
 
-std::vector<FileId> FindHomeFileIds() {
-  return CollectFileIds(GetHomeDirectory(), GetDeviceDirectory());
+bool IsHomeFile(FileId file) {
+  return HoldsOwnFile(OwnFolder::Home, file);
 }
 
-std::vector<FileId> FindInstalledFileIds() {
-  return CollectFileIds(GetHostPath(GetProgramFolder()), fs::path());
+bool IsInstalledFile(FileId file) {
+  return HoldsOwnFile(OwnFolder::Installed, file);
 }
 
 const fs::path& GetRunningProgram() {
   static const fs::path program = FindRunningProgram();
   return program;
+}
+
+void TakeOwnPlaces() {
+  GetRunningProgram();
+  PrepareOwnFileIndex();
 }
 
 }  // namespace harbix::os

@@ -3,7 +3,9 @@
 // The places on the host that the program keeps for itself, beyond what the device shows: the home,
 // which holds the registry, the secret key and the program's other files beside the device folder,
 // and the program that runs. Any thread. A missing entry is an answer; a look that fails for
-// another reason throws `CFileException`, so that a guard built on these can refuse.
+// another reason, a folder of the home that cannot be listed among them, throws `CFileException`,
+// so that a guard built on these can refuse. What the home and the installed folder hold is known
+// from an index that the host's notices keep current, so no call costs their size.
 
 #include <filesystem>
 #include <optional>
@@ -29,16 +31,21 @@ std::vector<std::filesystem::path> FindLinkedHomeFiles();
 /// Whether `entry` is one of those files, under whatever name.
 bool IsLinkedHomeFile(FileId entry);
 
-/// The identities of the regular files that the home holds beside the device folder, at any depth.
-/// A hard link elsewhere is one of them under another name.
-std::vector<FileId> FindHomeFileIds();
+/// Whether the home holds a regular file with that identity beside the device folder, at any
+/// depth: a hard link elsewhere is one of its files under another name.
+bool IsHomeFile(FileId file);
 
-/// The identities of the regular files in the folder that the program is installed into and in
-/// the folders below it, where a link counts for nothing. Nothing when the folder is missing.
-std::vector<FileId> FindInstalledFileIds();
+/// Whether the folder that the program is installed into, or one below it, holds a regular file
+/// with that identity, where a link counts for nothing.
+bool IsInstalledFile(FileId file);
 
 /// Where the file of the program that runs is, or was until something replaced it: the next start
-/// runs whatever stands there. The same for the life of the process.
+/// runs whatever stands there. The same for the life of the process, taken at its first call.
 const std::filesystem::path& GetRunningProgram();
+
+/// Takes what the calls above answer from while nothing can have changed it yet: the running
+/// program's path, and the files of the home and of the installed folder. A program calls this at
+/// start, before any client can connect; without it the first call takes its own part.
+void TakeOwnPlaces();
 
 }  // namespace harbix::os

@@ -9,6 +9,7 @@
 #include "engine/vfs/share_points.h"
 #include "platform/core/home.h"
 #include "platform/core/native_socket.h"
+#include "platform/core/own_places.h"
 #include "tests/support/test_certificate.h"
 
 namespace harbix::test {
@@ -125,6 +126,7 @@ CTestHost::CTestHost() : controller_(std::make_unique<CTestController>(loop_)) {
   controller_->check_gate = &check_gate_;
   os::FreezeClock(CTime::Now());
   Require(!os::PrepareHome() && engine_.Startup(), "start the engine");
+  os::TakeOwnPlaces();  // As the program does before its port opens.
   CSocketEngine::SetUsePortRange(false);
   AddSharePoint(u"pub", os::GetPersonalFolder(), false);
 
