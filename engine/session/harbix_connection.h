@@ -143,13 +143,15 @@ class CHarbixConnection : public CFtpConnection {
   void DispatchCommand();
   void RunCommand(const Request& request);
   void RunSecondStage();
-  /// Starts a new record of what the session is busy with: the old one's samples and times go.
+  /// Starts a new record of what the session is busy with: the old one's samples and times go,
+  /// and so does the search of a STOU, however its stage ended.
   void SetCurrentCommand(Command command, SessionPhase phase, CStringView argument = {},
                          uint64_t restart_offset = 0) {
     state_.current = {.command = command,
                       .phase = phase,
                       .argument = CString(argument),
                       .restart_offset = restart_offset};
+    numbered_names_.reset();
   }
   /// Once a command is done with; the session reads the next one.
   void EndCurrentCommand() { SetCurrentCommand(Command::Unknown, SessionPhase::Idle); }
@@ -303,7 +305,8 @@ class CHarbixConnection : public CFtpConnection {
   CFtpMsgStream control_stream_;
   CFtpListStream list_stream_;
   CFtpFileStream file_stream_;
-  std::unique_ptr<CNumberedNames> numbered_names_;  ///< While a STOU looks for its name.
+  /// While a STOU looks for its name; a new command record ends it.
+  std::unique_ptr<CNumberedNames> numbered_names_;
 
   SessionState state_;
   CTime start_time_;

@@ -10,10 +10,11 @@
 namespace harbix {
 namespace {
 
-/// How much of its folder STOU reads in one event, and how many of the names that it found free it
-/// looks up again. A look-up walks the whole path and costs about as much as answering a NOOP, an
-/// entry read a fraction of that; every other session is served between any two steps.
-constexpr int NUMBERED_ENTRIES_PER_STEP = 8;
+/// How many steps of its search, each a bounded part of the folder, STOU takes in one event, and
+/// how many of the names that it found free it looks up again. A look-up walks the whole path and
+/// costs about as much as answering a NOOP, an entry read a fraction of that; every other session
+/// is served between any two events.
+constexpr int NUMBERED_SEARCH_STEPS = 8;
 constexpr int UNIQUE_NAMES_PER_STEP = 2;
 
 }  // namespace
@@ -130,31 +131,27 @@ std::optional<CString> CHarbixConnection::ChooseStorePath(const Request& request
 }
 
 /// STOU looks for the first free numbered name over as many events as that takes. Its record has
-/// no path until the name is found.
+/// no path until the name is found, and its search ends with the record.
 void CHarbixConnection::BeginUniqueSearch(const Request& request, uint64_t restart_offset) {
   if (!request.argument.empty() || restart_offset > 0) {
     return Reply(request,
                  request.argument.empty() ? ReplyCode::InvalidRestart : ReplyCode::SyntaxError);
   }
-  numbered_names_ = std::make_unique<CNumberedNames>(user_.get(), state_.directory);
   BeginSecondStage(Command::Stou);
+  numbered_names_ = std::make_unique<CNumberedNames>(user_.get(), state_.directory);
 }
 
 /// Reads on in the folder and then looks up the lowest names that it lacked, since another client
 /// may have taken one meanwhile. The free one is opened at once, before anybody else can take it.
 void CHarbixConnection::SearchUniqueName() {
-  if (!numbered_names_->Read(NUMBERED_ENTRIES_PER_STEP)) return;
+  if (!numbered_names_->Read(NUMBERED_SEARCH_STEPS)) return;
   int& number = state_.current.next_unique_number;
   for (int lookups = 0; lookups < UNIQUE_NAMES_PER_STEP; ++lookups) {
     const std::optional<int> free = numbered_names_->FindFree(number);
-    if (!free) {
-      numbered_names_.reset();
-      return EndSecondStage(ReplyCode::FileActionAborted);
-    }
+    if (!free) return EndSecondStage(ReplyCode::FileActionAborted);
     number = *free + 1;
     const CString name = FormatNumberedName(*free);
     if (NamesEntry(name)) continue;
-    numbered_names_.reset();
     if (!OpenUpload(Command::Stou, name, 0)) EndSecondStage(ReplyCode::ActionNotTaken);
     return;
   }

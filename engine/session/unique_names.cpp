@@ -13,15 +13,23 @@ constexpr size_t DIGITS = FIVE_CHARACTERS.size();
 
 }  // namespace
 
-CNumberedNames::CNumberedNames(const CSessionUser* user, CStringView folder)
-    : finder_(user), more_(finder_.FindFile(CString(folder) + CString(FIVE_CHARACTERS))) {}
+CNumberedNames::CNumberedNames(const CSessionUser* user, CStringView folder) : finder_(user) {
+  finder_.OpenSearch(CString(folder) + CString(FIVE_CHARACTERS));
+}
 
-bool CNumberedNames::Read(int count) {
-  for (; more_ && count > 0; --count) {
-    more_ = finder_.FindNextFile();
-    Note(finder_.GetFileName());
+bool CNumberedNames::Read(int steps) {
+  for (; steps > 0; --steps) {
+    switch (finder_.StepNextFile()) {
+      case SearchStep::Found:
+        Note(finder_.GetFileName());
+        break;
+      case SearchStep::NotYet:
+        return false;
+      case SearchStep::Finished:
+        return true;
+    }
   }
-  return !more_;
+  return false;
 }
 
 std::optional<int> CNumberedNames::FindFree(int first) const {

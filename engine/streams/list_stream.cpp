@@ -27,22 +27,27 @@ CString FormatColumns(const CFileFinder& entry, int current_year) {
 bool CFtpListStream::OpenListing(CStringView pattern, ListingForm form) {
   Begin();
   form_ = form;
-  if (finder_.emplace(user_).FindFile(pattern)) return true;
-
-  const bool unreadable = static_cast<bool>(finder_->GetError());
+  finder_.emplace(user_).OpenSearch(pattern);
+  if (!finder_->GetError()) return true;
   finder_.reset();
-  if (unreadable) Abort();
-  return !unreadable;
+  Abort();
+  return false;
 }
 
 bool CFtpListStream::ProduceListing() {
   const int current_year = CTime::Now().ToLocal().year;
+  bool searching = false;
   for (int count = 0; finder_ && count < MAX_ENTRIES_PER_PORTION && MakeRoom(ROOM_PER_ENTRY);
        ++count) {
-    FormatNextEntry(current_year);
+    searching = !FormatNextEntry(current_year);
+    if (searching) break;
   }
   const bool last_portion = !finder_;
-  if (!Flush(last_portion) || !last_portion) return true;
+  if (!Flush(last_portion) || !last_portion) {
+    // No byte may have moved, and then only this brings the next portion's event.
+    if (searching && GetSocket() != nullptr) GetSocket()->ResumeSend();
+    return true;
+  }
   AddState(FTP_STREAM_DONE);
   return false;
 }
@@ -64,13 +69,21 @@ void CFtpListStream::Reset() {
   finder_.reset();
 }
 
-void CFtpListStream::FormatNextEntry(int current_year) {
-  const bool more = finder_->FindNextFile();
+bool CFtpListStream::FormatNextEntry(int current_year) {
+  switch (finder_->StepNextFile()) {
+    case SearchStep::NotYet:
+      return false;
+    case SearchStep::Finished:
+      finder_.reset();
+      return true;
+    case SearchStep::Found:
+      break;
+  }
   if (!finder_->IsDots()) {
     const CString name = OnOneLine(finder_->GetFileName());
     QueueLine(form_ == ListingForm::Long ? FormatColumns(*finder_, current_year) + name : name);
   }
-  if (!more) finder_.reset();
+  return true;
 }
 
 }  // namespace harbix

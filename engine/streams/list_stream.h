@@ -10,8 +10,10 @@ namespace harbix {
 
 enum class ListingForm { Long, NamesOnly };
 
-/// Writes a directory listing to a data connection, one bounded portion at a time. It can also
-/// read one that a peer sends.
+/// Writes a directory listing to a data connection, one bounded portion at a time: a portion
+/// formats up to 255 entries, and ends early at a part of the directory where nothing matched, so
+/// that a pattern that matches little of a large folder costs many short events. It can also read
+/// one that a peer sends.
 class CFtpListStream : public CFtpTelnetStream {
  public:
   using CFtpTelnetStream::CFtpTelnetStream;
@@ -23,7 +25,7 @@ class CFtpListStream : public CFtpTelnetStream {
   /// directory cannot be read: that must not pass for an empty one.
   bool OpenListing(CStringView pattern, ListingForm form);
 
-  /// False when the listing has been delivered.
+  /// Produces a portion. False when the listing has been delivered.
   bool ProduceListing();
 
   /// Passes over lines with too few fields to be an entry, such as "total 12".
@@ -34,10 +36,11 @@ class CFtpListStream : public CFtpTelnetStream {
   void Reset() override;
 
  private:
-  void FormatNextEntry(int current_year);
+  /// False when this part of the directory held nothing to list, and more is left to read.
+  bool FormatNextEntry(int current_year);
 
   const CSessionUser* user_ = nullptr;
-  std::optional<CSharePointFinder> finder_;  ///< There while entries are left.
+  std::optional<CSharePointFinder> finder_;  ///< There while the search goes on.
   ListingForm form_ = ListingForm::Long;
 };
 

@@ -49,15 +49,9 @@ bool CSharePointFinder::NamesEntry(CStringView path) const {
 
 bool CSharePointFinder::FindFile(CStringView path) {
   Close();
-  const size_t last_separator = path.rfind(PATH_SEPARATOR);
-  if (last_separator != 0 && last_separator != CStringView::npos) {
-    const auto mapped = MapPath(path);
-    return mapped && !mapped->ends_with(PATH_SEPARATOR) && CFileFinder::FindFile(*mapped);
-  }
-
-  root_mode_ = true;
-  pattern_ = path.size() > 1 ? path.substr(1) : u"*";
-  return FindNextShare(0).has_value();
+  if (StartRootSearch(path)) return FindNextShare(0).has_value();
+  const auto mapped = MapPath(path);
+  return mapped && !mapped->ends_with(PATH_SEPARATOR) && CFileFinder::FindFile(*mapped);
 }
 
 bool CSharePointFinder::FindNextFile() {
@@ -71,6 +65,25 @@ bool CSharePointFinder::FindNextFile() {
   share_name_ = GetSharePoint(*index).name;
   next_share_ = *index + 1;
   return FindNextShare(next_share_).has_value();
+}
+
+void CSharePointFinder::OpenSearch(CStringView path) {
+  Close();
+  if (StartRootSearch(path)) return;
+  const auto mapped = MapPath(path);
+  if (mapped && !mapped->ends_with(PATH_SEPARATOR)) CFileFinder::OpenSearch(*mapped);
+}
+
+SearchStep CSharePointFinder::StepNextFile() {
+  if (!root_mode_) return CFileFinder::StepNextFile();
+  const auto index = FindNextShare(next_share_);
+  if (!index) {
+    share_name_.clear();
+    return SearchStep::Finished;
+  }
+  share_name_ = GetSharePoint(*index).name;
+  next_share_ = *index + 1;
+  return SearchStep::Found;
 }
 
 void CSharePointFinder::Close() {
@@ -116,6 +129,14 @@ std::optional<size_t> CSharePointFinder::FindNextShare(size_t from) const {
     }
   }
   return std::nullopt;
+}
+
+bool CSharePointFinder::StartRootSearch(CStringView path) {
+  const size_t last_separator = path.rfind(PATH_SEPARATOR);
+  if (last_separator != 0 && last_separator != CStringView::npos) return false;
+  root_mode_ = true;
+  pattern_ = path.size() > 1 ? path.substr(1) : u"*";
+  return true;
 }
 
 }  // namespace harbix

@@ -34,6 +34,8 @@ class CSharePointFinder : public CFileFinder {
   using CFileFinder::FindFile;
   bool FindFile(CStringView path) override;
   bool FindNextFile() override;
+  void OpenSearch(CStringView path) override;
+  SearchStep StepNextFile() override;
   void Close() override;
 
   // The base has no search open in root mode, so it denies every other attribute and gives size 0.
@@ -47,6 +49,8 @@ class CSharePointFinder : public CFileFinder {
   std::optional<CString> GetShareDirectory(size_t index) const;
   bool ShareDirectoryExists(size_t index) const;
   std::optional<size_t> FindNextShare(size_t from) const;
+  /// Says whether `path` is in the root, where the share points are what a search finds.
+  bool StartRootSearch(CStringView path);
 
   const CSessionUser* user_;
   bool root_mode_ = false;

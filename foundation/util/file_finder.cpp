@@ -20,6 +20,21 @@ bool CFileFinder::FindNextFile() {
   return ahead_.has_value();
 }
 
+void CFileFinder::OpenSearch(CStringView path) {
+  CFileFinder::Close();
+  error_ = search_.emplace(MapPath(path)).GetError();
+}
+
+SearchStep CFileFinder::StepNextFile() {
+  if (!search_ || search_->IsOver()) return SearchStep::Finished;
+  std::optional<DirectoryEntry> entry = search_->Step();
+  if (entry) {
+    current_ = std::move(*entry);
+    return SearchStep::Found;
+  }
+  return search_->IsOver() ? SearchStep::Finished : SearchStep::NotYet;
+}
+
 void CFileFinder::Close() {
   search_.reset();
   current_ = {};

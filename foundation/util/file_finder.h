@@ -10,6 +10,13 @@
 
 namespace harbix {
 
+/// What one bounded step of a search came to.
+enum class SearchStep {
+  Found,     ///< The next entry is current.
+  NotYet,    ///< Nothing matched in this part of the directory; more is left to read.
+  Finished,  ///< Nothing is left.
+};
+
 /// Walks the entries that match a path, reading one ahead so that each step can say whether it was
 /// the last:
 ///
@@ -17,6 +24,12 @@ namespace harbix {
 ///       more = finder.FindNextFile();
 ///       Use(finder.GetFileName());
 ///     }
+///
+/// A thread that serves others walks a directory in bounded steps instead, one per event:
+///
+///     finder.OpenSearch(u"\\Windows\\*");
+///     // and then at each event, until it says Finished:
+///     if (finder.StepNextFile() == SearchStep::Found) Use(finder.GetFileName());
 ///
 /// Without an open search every question gets false, zero or nothing. One thread at a time.
 class CFileFinder {
@@ -34,9 +47,18 @@ class CFileFinder {
   /// `CFileException` when the directory cannot be read to its end.
   virtual bool FindNextFile();
 
+  /// Ends any earlier search and starts one that has read nothing yet: see `StepNextFile`. Why it
+  /// cannot look is known at once, from `GetError`.
+  virtual void OpenSearch(CStringView path);
+
+  /// Reads at most `CDirectorySearch::ENTRIES_PER_STEP` entries of the directory, matching or not.
+  /// Throws `CFileException` when the directory cannot be read to its end.
+  virtual SearchStep StepNextFile();
+
   virtual void Close();
 
-  /// Why the last `FindFile` could not look. No error when it looked and found nothing.
+  /// Why the last `FindFile` or `OpenSearch` could not look. No error when it looked and found
+  /// nothing.
   virtual std::error_code GetError() const { return error_; }
 
   virtual CString GetFileName() const { return current_.name; }

@@ -1,6 +1,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/core/file_system.h"
@@ -10,9 +11,9 @@
 namespace harbix {
 namespace {
 
-struct DirectoryCloser {
-  void operator()(DIR* directory) const { closedir(directory); }
-};
+/// What one read of the folder asks of the host. The host's cost grows with the entries that it
+/// returns, and this holds few more of them than a step takes.
+constexpr size_t READ_BLOCK_SIZE = 2048;
 
 /// How many code units the character at `position` takes.
 size_t CharacterLength(CStringView text, size_t position) {
@@ -65,13 +66,19 @@ DirectoryEntry MakeEntry(CString name, const os::EntryStatus& status) {
 
 struct CDirectorySearch::State {
   void Start(const os::Location& location);
-  std::optional<DirectoryEntry> ReadEntry() const;
+  std::optional<DirectoryEntry> ReadEntries(int limit);
+  const dirent64* ReadHostEntry();
+  bool IsOver() const { return !first && !folder; }
 
   CString pattern;
   bool top_level = false;
-  std::unique_ptr<DIR, DirectoryCloser> directory;  ///< Null when there is nothing to walk.
-  std::optional<DirectoryEntry> first;
+  bool has_read = false;
+  os::CDescriptor folder;               ///< Empty once nothing is left to read.
+  std::optional<DirectoryEntry> first;  ///< What a look-up found, until it is taken.
   std::error_code error;
+  alignas(dirent64) std::array<char, READ_BLOCK_SIZE> block;
+  size_t block_used = 0;
+  size_t block_filled = 0;
 };
 
 void CDirectorySearch::State::Start(const os::Location& location) {
@@ -81,25 +88,38 @@ void CDirectorySearch::State::Start(const os::Location& location) {
     if (status && IsDeviceName(pattern)) first = MakeEntry(pattern, *status);
     return;
   }
-
-  os::CDescriptor folder = os::OpenFolderOf(location);
-  directory.reset(fdopendir(folder.Get()));
-  if (!directory) os::ThrowFileError(errno);
-  folder.Release();
+  folder = os::OpenFolderOf(location);
   top_level = location.top_level;
-  first = ReadEntry();
 }
 
-std::optional<DirectoryEntry> CDirectorySearch::State::ReadEntry() const {
-  while (directory) {
-    errno = 0;
-    const dirent* host = readdir(directory.get());
-    if (host == nullptr && errno != 0) os::ThrowFileError(errno);
+/// Nothing at the end of the folder, which is then closed.
+const dirent64* CDirectorySearch::State::ReadHostEntry() {
+  if (block_used == block_filled) {
+    const ssize_t count = getdents64(folder.Get(), block.data(), block.size());
+    if (count <= 0) {
+      const int failure = count < 0 ? errno : 0;
+      folder.Close();
+      if (failure != 0) os::ThrowFileError(failure);
+      return nullptr;
+    }
+    block_used = 0;
+    block_filled = static_cast<size_t>(count);
+  }
+  const auto* host = reinterpret_cast<const dirent64*>(block.data() + block_used);
+  block_used += host->d_reclen;
+  return host;
+}
+
+std::optional<DirectoryEntry> CDirectorySearch::State::ReadEntries(int limit) {
+  if (first) return std::exchange(first, std::nullopt);
+  has_read = true;
+  for (int count = 0; folder && count < limit; ++count) {
+    const dirent64* host = ReadHostEntry();
     if (host == nullptr) break;
 
     CString name = FromCodePage(host->d_name);
     if (!IsDeviceName(name) || !Matches(pattern, name)) continue;
-    if (const auto status = os::FindEntry(dirfd(directory.get()), host->d_name, top_level)) {
+    if (const auto status = os::FindEntry(folder.Get(), host->d_name, top_level)) {
       return MakeEntry(std::move(name), *status);
     }
   }
@@ -109,14 +129,33 @@ std::optional<DirectoryEntry> CDirectorySearch::State::ReadEntry() const {
 CDirectorySearch::CDirectorySearch(CStringView pattern) : state_(std::make_unique<State>()) {
   std::error_code error;
   if (os::Attempt([&] { state_->Start(os::Locate(pattern)); }, &error)) return;
-  state_->directory.reset();
+  state_->folder.Close();
   if (!MeansNoSuchDirectory(error)) state_->error = error;
 }
 
 CDirectorySearch::~CDirectorySearch() = default;
 
 std::optional<DirectoryEntry> CDirectorySearch::Next() {
-  return state_->first ? std::exchange(state_->first, std::nullopt) : state_->ReadEntry();
+  std::optional<DirectoryEntry> entry;
+  const auto read_on = [&] {
+    while (!(entry = state_->ReadEntries(ENTRIES_PER_STEP)) && !state_->IsOver()) {
+    }
+  };
+  if (state_->has_read) {
+    read_on();
+    return entry;
+  }
+  std::error_code error;
+  if (!os::Attempt(read_on, &error) && !MeansNoSuchDirectory(error)) state_->error = error;
+  return entry;
+}
+
+std::optional<DirectoryEntry> CDirectorySearch::Step() {
+  return state_->ReadEntries(ENTRIES_PER_STEP);
+}
+
+bool CDirectorySearch::IsOver() const {
+  return state_->IsOver();
 }
 
 std::error_code CDirectorySearch::GetError() const {

@@ -55,15 +55,33 @@ struct DirectoryEntry {
 };
 
 /// Walks the entries that match a path whose last component may hold `*` and `?`. "*.*" matches
-/// every name; "." and ".." are never found. One thread at a time.
+/// every name; "." and ".." are never found. A name without wildcards is looked up, not searched
+/// for. One thread at a time.
+///
+/// `Step` reads a bounded part of the directory, whatever matches in it, so that a thread that
+/// serves others can walk a folder of any size a step per event; `Next` is for callers that may
+/// wait for the whole of it.
 class CDirectorySearch {
  public:
-  /// A directory that is missing or unreadable gives a search that finds nothing.
+  /// How many directory entries one `Step` reads at most, matching or not.
+  static constexpr int ENTRIES_PER_STEP = 64;
+
+  /// Opens the directory and reads none of it yet. A directory that is missing or unreadable gives
+  /// a search that finds nothing.
   explicit CDirectorySearch(CStringView pattern);
   ~CDirectorySearch();
 
+  /// The next entry that matches, however much of the directory that takes; nothing at the end.
   /// Throws `CFileException` when the directory cannot be read to its end; never at the first call.
   std::optional<DirectoryEntry> Next();
+
+  /// The first entry that matches among the next `ENTRIES_PER_STEP`. Nothing when none did, or
+  /// when the directory has been read: `IsOver` tells the two apart. Throws `CFileException` when
+  /// the directory cannot be read.
+  std::optional<DirectoryEntry> Step();
+
+  /// Whether nothing is left to read.
+  bool IsOver() const;
 
   /// Why a directory that may well exist could not be read. No error for one that does not exist.
   std::error_code GetError() const;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,11 +14,32 @@ namespace {
 
 using TransferTest = SessionFixture;
 
-/// Picks out the event in which a session has just read STOU.
-bool HasReadStou(FtpEvent code, CFtpListener& listener) {
-  const auto* session = dynamic_cast<const CHarbixConnection*>(&listener);
-  return code == FTP_EVENT_RECEIVE && session != nullptr &&
-         session->GetMaskedCommandLine() == u"STOU";
+/// Picks out the event in which a session has just read `line`.
+CTestEventLoop::Trigger HasRead(CStringView line) {
+  return [line = CString(line)](FtpEvent code, CFtpListener& listener) {
+    const auto* session = dynamic_cast<const CHarbixConnection*>(&listener);
+    return code == FTP_EVENT_RECEIVE && session != nullptr &&
+           session->GetMaskedCommandLine() == line;
+  };
+}
+
+/// A folder of names as a camera gives them: none numbered as STOU numbers, none in "*.none".
+void WritePhotoNames(int count) {
+  for (int i = 0; i < count; ++i) {
+    WriteHostFile(DevicePath(fmt::format("My Documents/IMG_{:04}.JPG", i)), "");
+  }
+}
+
+/// Once the client's session has read `line`, `other` sends NOOPs, which queue behind the work
+/// that the line began.
+void SendNoopsAfter(CTestEventLoop& loop, CStringView line, CFtpClient& other, int noops) {
+  loop.RunAfter(HasRead(line), [&loop, &other, noops] {
+    const size_t before = loop.GetPostedCount(FTP_EVENT_RECEIVE);
+    std::string lines;
+    for (int i = 0; i < noops; ++i) lines += "NOOP\r\n";
+    other.GetControl().Send(lines);
+    loop.AwaitPostedCount(FTP_EVENT_RECEIVE, before + 1);
+  });
 }
 
 TEST_F(TransferTest, CarriesFilesOfAnySizeInBothModes) {
@@ -131,7 +153,7 @@ TEST_F(TransferTest, ServesOtherSessionsWhileStouLooksForAName) {
 
   // As soon as the STOU has been read, the other session's commands are queued behind its search.
   CTestEventLoop& loop = host.GetEventSink();
-  loop.RunAfter(HasReadStou, [&] {
+  loop.RunAfter(HasRead(u"STOU"), [&] {
     const size_t before = loop.GetPostedCount(FTP_EVENT_RECEIVE);
     other.GetControl().Send("NOOP\r\nNOOP\r\nNOOP\r\n");
     loop.AwaitPostedCount(FTP_EVENT_RECEIVE, before + 1);
@@ -148,9 +170,45 @@ TEST_F(TransferTest, ServesOtherSessionsWhileStouLooksForAName) {
   EXPECT_EQ(ReadFile(fmt::format("{:05}", TAKEN)), "unique");
 }
 
+// However many names a folder holds, a search reads a bounded part of it per event.
+constexpr int PHOTOS = 5000;
+constexpr int NOOPS_MEANWHILE = 10;
+
+TEST_F(TransferTest, ServesOtherSessionsWhileStouReadsNamesThatAreNotNumbered) {
+  WritePhotoNames(PHOTOS);
+  CFtpClient other = Connect();
+  other.LogIn();
+  CPeer data(Client().EnterPassiveMode());
+  SendNoopsAfter(host.GetEventSink(), u"STOU", other, NOOPS_MEANWHILE);
+  std::vector<Command>& replies = host.GetController().replies;
+  replies.clear();
+  EXPECT_EQ(Ask("STOU"), "125 FILE: 00000");
+  for (int i = 0; i < NOOPS_MEANWHILE; ++i) EXPECT_EQ(other.ReadReply().code, 200);
+  const auto stou = std::ranges::find(replies, Command::Stou);
+  EXPECT_EQ(std::count(replies.begin(), stou, Command::Noop), NOOPS_MEANWHILE);
+
+  data.Send("unique");
+  EXPECT_EQ(Client().Finish(data), 226);
+  EXPECT_EQ(ReadFile("00000"), "unique");
+}
+
+TEST_F(TransferTest, ServesOtherSessionsWhileAPatternIsListed) {
+  WritePhotoNames(PHOTOS);
+  CFtpClient other = Connect();
+  other.LogIn();
+  for (const char16_t* command : {u"NLST *.none", u"LIST *.none"}) {
+    SendNoopsAfter(host.GetEventSink(), command, other, NOOPS_MEANWHILE);
+    CPeer data = Client().Begin(ToCodePage(command));
+    for (int i = 0; i < NOOPS_MEANWHILE; ++i) EXPECT_EQ(other.ReadReply().code, 200);
+    EXPECT_FALSE(data.HasEnded()) << ToCodePage(command) << " was over before the NOOPs";
+    EXPECT_EQ(data.ReceiveToEnd(), "");
+    EXPECT_EQ(Client().Finish(data), 226);
+  }
+}
+
 TEST_F(TransferTest, StouTakesNoNameThatAppearsWhileItLooks) {
   WriteFile("00001", "");
-  host.GetEventSink().RunAfter(HasReadStou, [] { WriteFile("00000", "meanwhile"); });
+  host.GetEventSink().RunAfter(HasRead(u"STOU"), [] { WriteFile("00000", "meanwhile"); });
   CPeer data(Client().EnterPassiveMode());
   EXPECT_EQ(Ask("STOU"), "125 FILE: 00002");
   data.Send("unique");

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,29 @@ TEST(FileFinderTest, AFailedSearchForgetsTheOneBefore) {
   EXPECT_FALSE(finder.FindNextFile());
   EXPECT_FALSE(finder.IsDirectory());
   EXPECT_EQ(finder.GetLastWriteTime(), std::nullopt);
+}
+
+TEST(FileFinderTest, StepsSayWhetherMoreIsToCome) {
+  constexpr int OTHERS = 4 * CDirectorySearch::ENTRIES_PER_STEP;
+  for (int i = 0; i < OTHERS; ++i) WriteHostFile(DevicePath("d") / fmt::format("{}.bin", i), "");
+  MakeFiles({"d/a.txt", "d/b.txt"});
+  CFileFinder finder;
+  finder.OpenSearch(u"\\d\\*.txt");
+  EXPECT_FALSE(finder.GetError());
+
+  CStringList found;
+  int waits = 0;
+  for (SearchStep step; (step = finder.StepNextFile()) != SearchStep::Finished;) {
+    if (step == SearchStep::NotYet) ++waits;
+    if (step == SearchStep::Found) found.push_back(finder.GetFileName());
+  }
+  EXPECT_THAT(found, UnorderedElementsAre(u"a.txt", u"b.txt"));
+  EXPECT_GE(waits, 2);
+  EXPECT_EQ(finder.StepNextFile(), SearchStep::Finished);
+
+  finder.OpenSearch(u"\\missing\\*");
+  EXPECT_FALSE(finder.GetError());
+  EXPECT_EQ(finder.StepNextFile(), SearchStep::Finished);
 }
 
 TEST(FileExTest, SizesAndPositionsGoBeyondFourGibibytes) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/exception.h"
@@ -115,6 +116,37 @@ TEST(DirectorySearchTest, ManyStarsDoNotHangIt) {
   for (int i = 0; i < 100; ++i) pattern += u"*a";
   EXPECT_EQ(Search(pattern).size(), 1);
   EXPECT_EQ(Search(pattern + u"b"), Names{});
+}
+
+TEST(DirectorySearchTest, AStepReadsABoundedPartOfTheFolder) {
+  constexpr int STEP = CDirectorySearch::ENTRIES_PER_STEP;
+  constexpr int OTHERS = 10 * STEP;
+  const Names wanted = {"keep-1", "keep-2", "keep-3"};
+  for (int i = 0; i < OTHERS; ++i) WriteHostFile(DevicePath("d") / fmt::format("other-{}", i), "");
+  for (const std::string& name : wanted) WriteHostFile(DevicePath("d") / name, "");
+
+  CDirectorySearch search(u"\\d\\keep-*");
+  Names found;
+  int steps = 0;
+  int empty_steps = 0;
+  for (; !search.IsOver(); ++steps) {
+    if (const auto entry = search.Step()) {
+      found.insert(ToCodePage(entry->name));
+    } else {
+      ++empty_steps;
+    }
+  }
+  EXPECT_EQ(found, wanted);
+  // Each found entry may end its step early, and the last step may find the end alone.
+  constexpr int ALL_ENTRIES = OTHERS + 3;
+  EXPECT_GE(steps, ALL_ENTRIES / STEP);
+  EXPECT_LE(steps, ALL_ENTRIES / STEP + 3 + 1);
+  EXPECT_GE(empty_steps, OTHERS / STEP - 3);
+
+  CDirectorySearch lookup(u"\\d\\keep-1");
+  EXPECT_FALSE(lookup.IsOver());
+  EXPECT_EQ(lookup.Step().value_or(DirectoryEntry{}).name, u"keep-1");
+  EXPECT_TRUE(lookup.IsOver());
 }
 
 TEST(FileSystemTest, ReportsTheSizeTimesAndAttributesThatWereSet) {
