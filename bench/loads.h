@@ -17,7 +17,6 @@ struct Load {
 };
 
 std::span<const Load> GetLoads();
-std::span<const Load> GetLinkedFileLoads();
 std::span<const Load> GetFolderSearchLoads();
 
 }  // namespace harbix::bench
