@@ -67,7 +67,8 @@ bool IsSameRegistryKey(CStringView key, CStringView other);
 /// The host path of the file, for messages.
 std::string GetRegistryFileName();
 
-/// Creates the key if need be and sets the given values. Its other values stay.
+/// Creates the key if need be and sets the given values. Its other values stay, and so do the lines
+/// of a value that already reads as given, as their writer made them.
 bool WriteRegistryKey(CStringView key, const RegistryValues& values);
 
 /// Drops the key with everything below it and writes it anew, in a single change.

@@ -18,7 +18,8 @@ namespace harbix::os {
 ///
 /// The text is kept once, as UTF-8, and each heading or value line, or each run of other lines,
 /// costs a dozen bytes beside it; lines are decoded only when they are visited. Every operation
-/// takes one pass over the lines, so a large file costs time and memory in proportion to its size.
+/// takes a pass or two over the lines, so a large file costs time and memory in proportion to its
+/// size.
 class CRegistryText {
  public:
   explicit CRegistryText(std::string contents);
@@ -46,6 +47,8 @@ class CRegistryText {
 
   static bool IsSameKey(CStringView key, CStringView other);
 
+  /// Gives each value its text on every line of its name, or on a new line after the key's last
+  /// value where it has none. A value that already reads as given keeps its lines as written.
   void Write(CStringView key, const RegistryValues& values);
 
   /// Drops the key's values and the keys below it. The key keeps its place in the text.
