@@ -1,10 +1,12 @@
 #include "app/shell/document.h"
 
 #include "app/settings/app_settings.h"
+#include "platform/core/own_places.h"
 
 namespace harbix {
 
 bool CHarbixDoc::OnNewDocument() {
+  os::TakeOwnPlaces();  // While no client can have moved the program or linked to its files.
   // The controller has no settings yet at `Init`, which is what keeps its console port shut.
   return controller_.Init() && StartServer();
 }

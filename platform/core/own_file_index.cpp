@@ -26,14 +26,17 @@ namespace {
 namespace fs = std::filesystem;
 
 /// What makes a name in a watched folder stand for something else. A change of a file's contents
-/// or attributes keeps its identity, so those need no notice.
+/// keeps its identity; one of its permissions is noticed so that a folder that could not be listed
+/// is tried again once it may be.
 constexpr uint32_t WATCHED_CHANGES = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+                                     IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 /// Room for many notices per read; a notice with a name takes at most one name's length more.
 constexpr size_t NOTICE_BUFFER_SIZE = 64 * 1024;
 
 constexpr int NO_PARENT = 0;
+/// A folder below the top that this process may not list: what it holds is unknown.
+constexpr int UNLISTED = 0;
 
 struct FileIdHash {
   size_t operator()(const FileId& id) const noexcept {
@@ -46,7 +49,7 @@ enum class Kind { File, Link, Folder };
 struct Entry {
   Kind kind = Kind::File;
   FileId id;
-  int folder = 0;  ///< The key of a folder's own record.
+  int folder = UNLISTED;  ///< The key of a folder's own record.
 };
 
 /// A folder of one of the trees. Its key is its watch, or a negative number while unwatched.
@@ -65,6 +68,7 @@ struct Tree {
   int top = NO_PARENT;
   bool current = false;  ///< Known as it is, as far as the notices taken so far tell.
   bool watched = true;   ///< Every folder sends notices; otherwise the next look walks again.
+  int unlisted = 0;      ///< Folders of which nothing is known.
   std::unordered_map<FileId, int, FileIdHash> files;  ///< How many names each file has here.
 };
 
@@ -114,6 +118,7 @@ class COwnFileIndex {
     Tree& tree = trees_[Index(which)];
     if (tree.top != NO_PARENT) Drop(std::exchange(tree.top, NO_PARENT), /*watched=*/true);
     tree.files.clear();
+    tree.unlisted = 0;
     tree.root = root;
     tree.root_id = root_id;
     tree.watched = true;
@@ -125,6 +130,7 @@ class COwnFileIndex {
     }
     const std::optional<int> top = AddFolder(which, NO_PARENT, root.string(), *root_id);
     if (!top) ThrowFileError(ENOENT);  // It went while we looked: ask again.
+    if (*top == UNLISTED) ThrowFileError(EACCES);
     tree.top = *top;
     tree.current = true;
   }
@@ -136,13 +142,15 @@ class COwnFileIndex {
   }
 
   /// Watches and lists a folder that has just been found, or moves the record of one that was
-  /// known under another name. Nothing when it is gone again.
+  /// known under another name. Nothing when it is gone again; `UNLISTED` when the process may not
+  /// list it.
   std::optional<int> AddFolder(OwnFolder which, int parent, const std::string& name, FileId id) {
     const fs::path path = parent == NO_PARENT ? fs::path(name) : PathOf(parent) / name;
     const uint32_t follow = parent == NO_PARENT ? 0 : IN_DONT_FOLLOW;
     int key =
         notices_ ? inotify_add_watch(notices_.Get(), path.c_str(), WATCHED_CHANGES | follow) : -1;
     if (key < 0 && notices_ && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+    if (key < 0 && notices_ && errno == EACCES && parent != NO_PARENT) return UNLISTED;
     if (key < 0 && notices_ && errno != ENOSPC && errno != ENOMEM) ThrowFileError(errno);
     if (key < 0) {
       trees_[Index(which)].watched = false;
@@ -154,6 +162,10 @@ class COwnFileIndex {
     folder = Folder{.tree = which, .parent = parent, .name = name, .id = id};
     try {
       List(key, path, parent == NO_PARENT);
+    } catch (const CFileException& failure) {
+      Drop(key, /*watched=*/key > 0);
+      if (failure.code().value() == EACCES && parent != NO_PARENT) return UNLISTED;
+      throw;
     } catch (...) {
       Drop(key, /*watched=*/key > 0);
       throw;
@@ -235,6 +247,7 @@ class COwnFileIndex {
     } else if (S_ISDIR(status->stx_mode)) {
       if (const std::optional<int> child = AddFolder(which, key, name, id)) {
         folders_.at(key).entries[name] = Entry{.kind = Kind::Folder, .id = id, .folder = *child};
+        if (*child == UNLISTED) ++GetTree(folders_.at(key)).unlisted;
       }
     }
   }
@@ -246,6 +259,7 @@ class COwnFileIndex {
     const Entry old = entry->second;
     folder.entries.erase(entry);
     if (old.kind == Kind::File) Uncount(GetTree(folder), old.id);
+    if (old.kind == Kind::Folder && old.folder == UNLISTED) --GetTree(folder).unlisted;
     if (old.kind == Kind::Folder) Drop(old.folder, /*watched=*/old.folder > 0);
   }
 
@@ -256,6 +270,7 @@ class COwnFileIndex {
     Tree& tree = GetTree(found->second);
     for (const auto& [name, entry] : found->second.entries) {
       if (entry.kind == Kind::File) Uncount(tree, entry.id);
+      if (entry.kind == Kind::Folder && entry.folder == UNLISTED) --tree.unlisted;
       if (entry.kind == Kind::Folder) Drop(entry.folder, entry.folder > 0);
     }
     folders_.erase(found);
@@ -331,7 +346,9 @@ void PrepareOwnFileIndex() {
 
 bool HoldsOwnFile(OwnFolder folder, FileId file) {
   const std::scoped_lock lock(index_mutex);
-  return GetIndex().Look(folder).files.contains(file);
+  const Tree& tree = GetIndex().Look(folder);
+  if (tree.unlisted > 0) ThrowFileError(EACCES);  // The file may lie in one of them.
+  return tree.files.contains(file);
 }
 
 std::vector<fs::path> FindHomeLinks() {

@@ -11,8 +11,9 @@
 // walks the folder again instead, so an answer is never older than the look.
 //
 // One index serves the process; any thread may call these, one at a time. A look that cannot be
-// sure, because a folder on the way cannot be listed or a descriptor cannot be had, throws
-// `CFileException`, so that a guard built on it can refuse. A missing folder holds nothing.
+// sure throws `CFileException`, so that a guard built on it can refuse: every look when the top
+// folder cannot be listed or a descriptor cannot be had, and a look for a file while a folder
+// below the top cannot be listed. A missing folder holds nothing.
 
 #include <filesystem>
 #include <vector>
