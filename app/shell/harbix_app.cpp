@@ -145,7 +145,10 @@ void CHarbixApp::OnServerStart() {
 }
 
 void CHarbixApp::OnServerStop() {
-  if (CHarbixDoc* document = GetFtpDocument()) document->StopServer();
+  CHarbixDoc* document = GetFtpDocument();
+  if (document == nullptr) return;
+  document->StopServer();
+  ShowListenAddress();
 }
 
 void CHarbixApp::OnServerRefuse() {

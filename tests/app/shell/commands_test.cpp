@@ -77,8 +77,10 @@ TEST_F(CommandsTest, TheHeadingNamesThePortThatListensAfterEachStart) {
     EXPECT_EQ(CFtpClient(address->port).GetGreeting().code, 220);
   }
 
-  // Then no port listens: one that is switched off, and one that another program holds.
+  // Then no port listens: after a stop, with the port switched off, and when another program
+  // holds it.
   Choose("stop");
+  EXPECT_EQ(activity.title(), "Activity");
   SetStringSetting(setting::NET_TCP_PORT_STATE, u"false");
   Choose("start");
   EXPECT_FALSE(app->GetFtpDocument()->GetListenAddress());
