@@ -17,6 +17,7 @@ struct Load {
 };
 
 std::span<const Load> GetLoads();
+std::span<const Load> GetLinkedFileLoads();
 std::span<const Load> GetFolderSearchLoads();
 
 }  // namespace harbix::bench

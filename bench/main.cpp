@@ -66,6 +66,7 @@ ExitStatus Run() {
   fmt::print("\n| figure | Harbix | limit | holds |\n");
   fmt::print("|---|--:|--:|---|\n");
   for (const Load& load : GetLoads()) all_hold &= Report(load);
+  for (const Load& load : GetLinkedFileLoads()) all_hold &= Report(load);
   for (const Load& load : GetFolderSearchLoads()) all_hold &= Report(load);
 
   // The fixtures tell GoogleTest, not their caller, of a file not written or a server that crashed.
