@@ -41,7 +41,6 @@ std::optional<uint16_t> CPortAllocator::Listen(os::CNativeSocket& socket, uint16
   const std::optional<os::Endpoint> local = socket.GetLocalEndpoint();
   if (!local) return std::nullopt;
   socket = os::CNativeSocket::Create();
-  Mark(port, false);
   const std::optional<uint16_t> chosen =
       socket ? Draw(socket, local->address, attempts_left, backlog, {port}) : std::nullopt;
   if (!chosen) Mark(port, true);  // As it was: the socket's owner gives it back.
