@@ -158,10 +158,9 @@ TEST_F(LinkedFilesTest, WhatTheFoldersGainWhileServingIsTheirsUnderEveryName) {
        [&] {
          WriteHostFile(home / "archive/gone", "gone");
          LookAgain();
-         const fs::path kept = DevicePath("My Documents/kept");
-         fs::create_hard_link(home / "archive/gone", kept);
+         fs::create_hard_link(home / "archive/gone", DevicePath("My Documents/kept"));
          fs::remove(home / "archive/gone");
-         return kept;
+         return DevicePath("My Documents/kept");
        },
        SERVED},
       {"a folder moved out of the home into the share",
