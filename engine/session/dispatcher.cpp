@@ -157,6 +157,7 @@ void CHarbixConnection::RunSecondStage() {
           StoreStage();
           break;
         case Command::Size:
+        case Command::Mdtm:
           SizeStage();
           break;
         case Command::Site:

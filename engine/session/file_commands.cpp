@@ -6,6 +6,48 @@
 #include "platform/core/format.h"
 
 namespace harbix {
+namespace {
+
+/// The attribute bits that a file's status keeps.
+constexpr uint32_t STATUS_ATTRIBUTES = 0x7F;
+
+/// Whether the last component holds `*` or `?`.
+bool EndsInPattern(CStringView argument) {
+  const size_t separator = argument.find_last_of(u"/\\");
+  return argument.find_first_of(u"*?", separator == CStringView::npos ? 0 : separator + 1) !=
+         CStringView::npos;
+}
+
+struct MdtmArguments {
+  std::optional<CTime> stamp;  ///< Where the client sets the times.
+  CStringView name;
+
+  EntryUse GetUse() const { return stamp ? EntryUse::Change : EntryUse::Inspect; }
+};
+
+/// "MDTM name", or "MDTM stamp name" when the first word is a time.
+MdtmArguments ParseMdtmArguments(CStringView argument) {
+  const CStringView rest = GetCommandArgument(argument);
+  const std::optional<CTime> stamp =
+      rest.empty() ? std::nullopt : ParseMdtmTime(GetFirstWord(argument));
+  return {stamp, stamp ? rest : argument};
+}
+
+/// What `CFileEx::GetStatus` tells of the entry that a search has made current.
+CFileStatusEx DescribeEntry(const CFileFinder& finder) {
+  const CTime last_write = finder.GetLastWriteTime().value_or(CTime());
+  const auto known_or_last_write = [&](std::optional<CTime> time) {
+    return time && *time != CTime() ? *time : last_write;
+  };
+  return {.creation_time = known_or_last_write(finder.GetCreationTime()),
+          .last_write_time = last_write,
+          .last_access_time = known_or_last_write(finder.GetLastAccessTime()),
+          .size = finder.GetLength(),
+          .attribute = static_cast<uint8_t>(finder.GetAttributes() & STATUS_ATTRIBUTES),
+          .name = finder.GetFileName()};
+}
+
+}  // namespace
 
 void CHarbixConnection::HandleSize(const Request& request) {
   if (request.argument.empty()) return Reply(request, ReplyCode::BadArguments);
@@ -15,10 +57,10 @@ void CHarbixConnection::HandleSize(const Request& request) {
     if (!opened) return Reply(request, ReplyCode::ActionNotTaken);
     return BeginSecondStage(Command::Size);
   }
+  if (EndsInPattern(request.argument)) return BeginMatchSearch(request, request.argument);
   const std::optional<CString> path = MapExistingFile(request.argument, EntryUse::Inspect);
-  const std::optional<CFileStatusEx> status = path ? CFileEx::GetStatus(*path) : std::nullopt;
-  if (!status) return Reply(request, ReplyCode::ActionNotTaken);
-  Reply(request, ReplyCode::FileStatus, Format("{}", status->size));
+  const auto [code, text] = AnswerSize(path ? CFileEx::GetStatus(*path) : std::nullopt);
+  Reply(request, code, text);
 }
 
 void CHarbixConnection::HandleSite(const Request& request) {
@@ -34,15 +76,57 @@ void CHarbixConnection::HandleSite(const Request& request) {
 
 void CHarbixConnection::HandleMdtm(const Request& request) {
   if (request.argument.empty()) return Reply(request, ReplyCode::BadArguments);
-  const CStringView rest = GetCommandArgument(request.argument);
-  const std::optional<CTime> stamp =
-      rest.empty() ? std::nullopt : ParseMdtmTime(GetFirstWord(request.argument));
+  const MdtmArguments arguments = ParseMdtmArguments(request.argument);
+  if (EndsInPattern(arguments.name)) return BeginMatchSearch(request, arguments.name);
+  const std::optional<CString> path = MapExistingFile(arguments.name, arguments.GetUse());
+  const auto [code, text] =
+      AnswerMdtm(path, path ? CFileEx::GetStatus(*path) : std::nullopt, arguments.stamp);
+  Reply(request, code, text);
+}
 
-  const std::optional<CString> path = MapExistingFile(stamp ? rest : request.argument,
-                                                      stamp ? EntryUse::Change : EntryUse::Inspect);
-  std::optional<CFileStatusEx> status = path ? CFileEx::GetStatus(*path) : std::nullopt;
+/// A pattern stands for the first entry that it matches, and only reading its folder can find that
+/// one: the search takes as many events as the folder needs.
+void CHarbixConnection::BeginMatchSearch(const Request& request, CStringView name) {
+  BeginSecondStage(request.command, request.argument);
+  first_match_ = std::make_unique<CSharePointFinder>(user_.get());
+  first_match_->OpenSearch(ResolveFilePath(name));
+}
+
+/// Answers as for the entry that the search found, when it is a file.
+void CHarbixConnection::MatchStage() {
+  const SearchStep step = first_match_->StepNextFile();
+  if (step == SearchStep::NotYet) return;
+  std::optional<CFileStatusEx> match;
+  if (step == SearchStep::Found && !first_match_->IsDirectory()) {
+    match = DescribeEntry(*first_match_);
+  }
+
+  const CString argument = state_.current.argument;
+  if (state_.current.command == Command::Size) {
+    const std::optional<CString> path =
+        match ? MapInsideShare(argument, EntryUse::Inspect) : std::nullopt;
+    const auto [code, text] = AnswerSize(path ? match : std::nullopt);
+    return EndSecondStage(code, text);
+  }
+  const MdtmArguments arguments = ParseMdtmArguments(argument);
+  const std::optional<CString> path =
+      match ? MapInsideShare(arguments.name, arguments.GetUse()) : std::nullopt;
+  const auto [code, text] = AnswerMdtm(path, path ? match : std::nullopt, arguments.stamp);
+  EndSecondStage(code, text);
+}
+
+CHarbixConnection::Answer CHarbixConnection::AnswerSize(
+    const std::optional<CFileStatusEx>& status) const {
+  if (!status) return {ReplyCode::ActionNotTaken, {}};
+  return {ReplyCode::FileStatus, Format("{}", status->size)};
+}
+
+/// `path` is the file's device path, and `status` what it holds; a stamp sets its times first.
+CHarbixConnection::Answer CHarbixConnection::AnswerMdtm(const std::optional<CString>& path,
+                                                        std::optional<CFileStatusEx> status,
+                                                        std::optional<CTime> stamp) const {
   if (status && stamp) {
-    if (!CanWrite()) return Reply(request, ReplyCode::NameNotAllowed, u"Permission denied.");
+    if (!CanWrite()) return {ReplyCode::NameNotAllowed, u"Permission denied."};
     status->creation_time = status->last_write_time = *stamp;
     try {
       CFileEx::SetStatus(*path, *status);
@@ -51,11 +135,12 @@ void CHarbixConnection::HandleMdtm(const Request& request) {
       status.reset();
     }
   }
-  if (!status) return Reply(request, ReplyCode::ActionNotTaken);
-  Reply(request, ReplyCode::FileStatus, FormatMdtmTime(status->last_write_time));
+  if (!status) return {ReplyCode::ActionNotTaken, {}};
+  return {ReplyCode::FileStatus, FormatMdtmTime(status->last_write_time)};
 }
 
 void CHarbixConnection::SizeStage() {
+  if (first_match_) return MatchStage();
   if (file_stream_.Skip(STAGE_STEP_SIZE) > 0) return;
   EndSecondStage(ReplyCode::FileStatus, Format("{}", file_stream_.GetPosition()));
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/access/session_user.h"
 #include "engine/session/login_check.h"
@@ -144,7 +145,7 @@ class CHarbixConnection : public CFtpConnection {
   void RunCommand(const Request& request);
   void RunSecondStage();
   /// Starts a new record of what the session is busy with: the old one's samples and times go,
-  /// and so does the search of a STOU, however its stage ended.
+  /// and so does the search of its stage, however that ended.
   void SetCurrentCommand(Command command, SessionPhase phase, CStringView argument = {},
                          uint64_t restart_offset = 0) {
     state_.current = {.command = command,
@@ -152,6 +153,7 @@ class CHarbixConnection : public CFtpConnection {
                       .argument = CString(argument),
                       .restart_offset = restart_offset};
     numbered_names_.reset();
+    first_match_.reset();
   }
   /// Once a command is done with; the session reads the next one.
   void EndCurrentCommand() { SetCurrentCommand(Command::Unknown, SessionPhase::Idle); }
@@ -252,6 +254,12 @@ class CHarbixConnection : public CFtpConnection {
   void HandleMdtm(const Request& request);
   void SizeStage();
   void SiteMd5Stage();
+  using Answer = std::pair<ReplyCode, CString>;
+  void BeginMatchSearch(const Request& request, CStringView name);
+  void MatchStage();
+  Answer AnswerSize(const std::optional<CFileStatusEx>& status) const;
+  Answer AnswerMdtm(const std::optional<CString>& path, std::optional<CFileStatusEx> status,
+                    std::optional<CTime> stamp) const;
   std::optional<CString> OpenForReading(CStringView argument, EntryUse use,
                                         Digest digest = Digest::None);
 
@@ -307,6 +315,8 @@ class CHarbixConnection : public CFtpConnection {
   CFtpFileStream file_stream_;
   /// While a STOU looks for its name; a new command record ends it.
   std::unique_ptr<CNumberedNames> numbered_names_;
+  /// While SIZE or MDTM of a pattern looks for the entry that it stands for; as above.
+  std::unique_ptr<CSharePointFinder> first_match_;
 
   SessionState state_;
   CTime start_time_;

@@ -144,7 +144,13 @@ TEST_F(DirectoryTest, SetsAndTellsTimes) {
   WriteFile("2004 file", "");
   EXPECT_EQ(Ask("MDTM 20040307090501 2004 file"), "213 20040307090501");
   EXPECT_EQ(Ask("MDTM 2004 file"), "213 20040307090501");
-  Converse({{"MDTM", 501}, {"MDTM missing", 550}, {"MDTM /pub", 550}});
+  EXPECT_EQ(Ask("MDTM 2004*"), "213 20040307090501") << "a pattern stands for what it matches";
+  Converse({{"MDTM", 501},
+            {"MDTM missing", 550},
+            {"MDTM /pub", 550},
+            {"MDTM *.none", 550},
+            {"MDTM 20050307090501 2004*", 550}});
+  EXPECT_EQ(Ask("MDTM 2004 file"), "213 20040307090501");
 }
 
 TEST_F(DirectoryTest, SpeaksUtcInMdtmAndLocalTimeInListings) {

@@ -206,6 +206,22 @@ TEST_F(TransferTest, ServesOtherSessionsWhileAPatternIsListed) {
   }
 }
 
+TEST_F(TransferTest, ServesOtherSessionsWhileSizeOrMdtmLooksForAPattern) {
+  WritePhotoNames(PHOTOS);
+  CFtpClient other = Connect();
+  other.LogIn();
+  std::vector<Command>& replies = host.GetController().replies;
+  for (const char16_t* command : {u"SIZE *.none", u"MDTM *.none"}) {
+    SendNoopsAfter(host.GetEventSink(), command, other, NOOPS_MEANWHILE);
+    replies.clear();
+    EXPECT_EQ(Client().Ask(ToCodePage(command)).code, 550);
+    for (int i = 0; i < NOOPS_MEANWHILE; ++i) EXPECT_EQ(other.ReadReply().code, 200);
+    const auto answer = std::ranges::find_if(replies, [](Command c) { return c != Command::Noop; });
+    EXPECT_EQ(std::count(replies.begin(), answer, Command::Noop), NOOPS_MEANWHILE)
+        << ToCodePage(command);
+  }
+}
+
 TEST_F(TransferTest, StouTakesNoNameThatAppearsWhileItLooks) {
   WriteFile("00001", "");
   host.GetEventSink().RunAfter(HasRead(u"STOU"), [] { WriteFile("00000", "meanwhile"); });
