@@ -15,7 +15,9 @@
 #include "foundation/util/directories.h"
 #include "platform/app_manager/registration.h"
 #include "platform/core/format.h"
+#include "platform/core/home.h"
 #include "platform/core/last_line.h"
+#include "platform/core/own_places.h"
 #include "platform/core/registry.h"
 #include "platform/ui/power.h"
 
@@ -169,6 +171,21 @@ std::optional<CString> FindUnservedRoot() {
 
 namespace {
 
+/// The guard refuses what it cannot tell from the program's own files.
+std::optional<CString> FindUnknownOwnFiles() {
+  const std::error_code error = os::FindWhyLinkedHomeFilesAreUnknown();
+  if (!error) return std::nullopt;
+  return Format(
+      "the home {} cannot be listed ({}), so the server cannot tell its own files from the "
+      "others: every client gets 550 on every file that it reads or changes",
+      QuoteValue(FromCodePage(os::GetHomeDirectory().string())), FromCodePage(error.message()));
+}
+
+std::optional<CString> FindUnservedFiles() {
+  if (std::optional<CString> root = FindUnservedRoot()) return root;
+  return FindUnknownOwnFiles();
+}
+
 std::optional<CString> FindUnservedPort() {
   if (IsSettingTrue(GetSettingsStore(), setting::NET_TCP_PORT_STATE)) return std::nullopt;
   return Format("{} is {}, so the service opens no port: no client can connect",
@@ -241,7 +258,7 @@ UnservedClients FindUnservedClients(size_t pool_size, bool tls_available) {
           .closed = FindRulesThatAdmitNobody(),
           .no_session = FindUnservedPool(pool_size),
           .named_users = FindUnservedNamedUsers(tls_available),
-          .folder = FindUnservedRoot(),
+          .folder = FindUnservedFiles(),
           .passive = FindUnusablePassiveAddress()};
 }
 

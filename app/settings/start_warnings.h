@@ -63,7 +63,7 @@ struct UnservedClients {
   std::optional<CString> closed;       ///< The address rules close every client unheard.
   std::optional<CString> no_session;   ///< The pool has no session, so every client gets 421.
   std::optional<CString> named_users;  ///< Every named login is refused.
-  std::optional<CString> folder;       ///< /pub cannot be entered.
+  std::optional<CString> folder;       ///< /pub cannot be entered, or no file in it served.
   std::optional<CString> passive;      ///< Passive replies do not announce the fixed address.
 
   /// In the order in which a client meets them.

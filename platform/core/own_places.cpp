@@ -50,6 +50,12 @@ bool IsLinkedHomeFile(FileId entry) {
                              [&](const fs::path& file) { return FindHostEntryId(file) == entry; });
 }
 
+std::error_code FindWhyLinkedHomeFilesAreUnknown() {
+  std::error_code error;
+  Attempt([] { FindLinkedHomeFiles(); }, &error);
+  return error;
+}
+
 bool IsHomeFile(FileId file) {
   return HoldsOwnFile(OwnFolder::Home, file);
 }

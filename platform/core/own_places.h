@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/file_system.h"
@@ -30,6 +31,10 @@ std::vector<std::filesystem::path> FindLinkedHomeFiles();
 
 /// Whether `entry` is one of those files, under whatever name.
 bool IsLinkedHomeFile(FileId entry);
+
+/// Why those files cannot be known, such as a home that can be entered but not listed: a guard
+/// built on them then refuses every file. No error while they can.
+std::error_code FindWhyLinkedHomeFilesAreUnknown();
 
 /// Whether the home holds a regular file with that identity beside the device folder, at any
 /// depth: a hard link elsewhere is one of its files under another name.

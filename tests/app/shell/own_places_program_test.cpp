@@ -75,12 +75,13 @@ TEST(OwnPlacesProgramTest, RefusesTheFilesOfAHomeThatItCannotList) {
   }
   const struct {
     fs::path folder;
-    int mine;  ///< What a file of the client's is answered.
+    int mine;                ///< What a file of the client's is answered.
+    bool says_none = false;  ///< Whether the start says that no file is served.
   } cases[] = {
       // Nothing then tells which files the home keeps through links, so no file is served.
-      {home, 550},
+      {home, 550, true},
       // Only a file with another name may be one that the folder holds.
-      {home / "cache", 200},
+      {home / "cache", 200, false},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.folder);
@@ -95,6 +96,10 @@ TEST(OwnPlacesProgramTest, RefusesTheFilesOfAHomeThatItCannotList) {
                                {{"SITE MD5 My Documents/mine", each.mine}}});
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0);
+    EXPECT_EQ(program->GetErrors().find("cannot be listed (Permission denied), so the server "
+                                        "cannot tell its own files") != std::string::npos,
+              each.says_none)
+        << program->GetErrors();
     fs::permissions(each.folder, fs::perms::owner_all);
   }
   EXPECT_EQ(ReadHostFile(home / "secret.key"), "the pass phrase");
