@@ -7,6 +7,7 @@
 #include "engine/settings/setting_readers.h"
 #include "foundation/settings/registry_store.h"
 #include "foundation/util/path.h"
+#include "platform/core/file_system.h"
 #include "platform/core/format.h"
 #include "platform/core/home.h"
 #include "platform/core/password.h"

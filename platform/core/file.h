@@ -5,23 +5,10 @@
 #include <system_error>
 
 #include "platform/core/bytes.h"
+#include "platform/core/open_mode.h"
 #include "platform/core/text.h"
 
 namespace harbix {
-
-enum class Access { Read, Write, ReadWrite };
-
-/// What other openers in this process may do while the file is open.
-enum class Sharing { None, Read, ReadWrite };
-
-enum class Creation { OpenExisting, OpenOrCreate, CreateOrTruncate };
-
-struct OpenMode {
-  Access access = Access::Read;
-  Sharing sharing = Sharing::None;
-  Creation creation = Creation::OpenExisting;
-  bool text = false;  ///< A note for derived classes: the platform never translates line ends.
-};
 
 enum class SeekOrigin { Begin, Current, End };
 

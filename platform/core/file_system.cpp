@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/core/home.h"
 #include "platform/core/host_io.h"
 #include "platform/core/location.h"
 #include "platform/core/sharing.h"
@@ -103,6 +104,12 @@ bool MoveEntry(CStringView source, CStringView target) {
     if (errno != EINVAL && errno != ENOSYS) ThrowFileError(errno);
     MoveOverPlaceholder(from, to, status.folder);
   });
+}
+
+std::optional<CString> LocateCoreLibrary() {
+  const CString folder = GetSystemFolder();
+  if ((GetAttributes(folder).value_or(0) & ATTRIBUTE_DIRECTORY) == 0) return std::nullopt;
+  return folder + u"\\coredll.dll";
 }
 
 }  // namespace harbix::os

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 
-#include "platform/core/file_system.h"
 #include "platform/core/format.h"
 
 namespace harbix::os {
@@ -68,9 +67,8 @@ CString GetPersonalFolder() {
   return Format("\\{}", PERSONAL_FOLDER);
 }
 
-std::optional<CString> LocateCoreLibrary() {
-  if ((GetAttributes(SYSTEM_FOLDER).value_or(0) & ATTRIBUTE_DIRECTORY) == 0) return std::nullopt;
-  return Format("\\{}\\coredll.dll", SYSTEM_FOLDER);
+CString GetSystemFolder() {
+  return Format("\\{}", SYSTEM_FOLDER);
 }
 
 CString GetProgramFolder() {

@@ -27,9 +27,8 @@ std::error_code PrepareHome();
 /// "\My Documents"
 CString GetPersonalFolder();
 
-/// The device path of the system's core library, "\Windows\coredll.dll", or nothing when the device
-/// has no such folder.
-std::optional<CString> LocateCoreLibrary();
+/// "\Windows", the folder of the system's core library.
+CString GetSystemFolder();
 
 /// "\Program Files\Tarvel FTP\", wherever the binary really is.
 CString GetProgramFolder();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/core/descriptor.h"
-#include "platform/core/file_system.h"
+#include "platform/core/file_facts.h"
 #include "platform/core/text.h"
 
 namespace harbix::os {

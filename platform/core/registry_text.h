@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/registry.h"
+#include "platform/core/registry_values.h"
 #include "platform/core/text.h"
 
 namespace harbix::os {

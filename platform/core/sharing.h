@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/file.h"
 #include "platform/core/location.h"
+#include "platform/core/open_mode.h"
 
 namespace harbix::os {
 
