@@ -66,7 +66,7 @@ bool CHarbixApp::InitInstance() {
   FindOverriddenRegistryLines(warnings);
   FindUnreadRuleLines(warnings);
   PrintWarnings(warnings);
-  message_window_.SetTimers(engine_, *this);
+  message_window_.SetTimers(engine_, [this] { return GetFtpDocument(); });
   ConnectCommands();
 
   frame_.OnHideWindow();

@@ -1,8 +1,8 @@
 #include "app/shell/message_wnd.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "app/shell/harbix_app.h"
 #include "app/shell/keep_awake.h"
 #include "foundation/net/ftp_listener.h"
 #include "platform/ui/power.h"
@@ -36,9 +36,9 @@ const CMsgWnd::MessageMapEntry CMsgWnd::MESSAGE_MAP[] = {
     {FTP_EVENT_TLS_ERROR, &CMsgWnd::OnTlsErrorEvent},
 };
 
-void CMsgWnd::SetTimers(CSocketEngine& engine, CHarbixApp& application) {
+void CMsgWnd::SetTimers(CSocketEngine& engine, DocumentFinder find_document) {
   engine_ = &engine;
-  application_ = &application;
+  find_document_ = std::move(find_document);
   SetTimer(IDT_ENGINE_WAKE, ENGINE_WAKE_PERIOD);
   SetTimer(IDT_STATUS_REFRESH, STATUS_REFRESH_PERIOD);
   if (const auto period = GetKeepAwakePeriod()) SetTimer(IDT_KEEP_AWAKE, *period);
@@ -56,12 +56,12 @@ void CMsgWnd::OnTimer(int id) {
     case IDT_KEEP_AWAKE:
       return OnKeepAwake();
     default:
-      if (CHarbixDoc* document = application_->GetFtpDocument()) document->OnTimer();
+      if (CHarbixDoc* document = find_document_()) document->OnTimer();
   }
 }
 
 void CMsgWnd::OnKeepAwake() {
-  const CHarbixDoc* document = application_->GetFtpDocument();
+  const CHarbixDoc* document = find_document_();
   const bool in_use =
       document != nullptr && !document->IsStopped() && document->GetSessionCount() > 0;
   if (ShouldKeepAwake(in_use)) {

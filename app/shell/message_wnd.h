@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/shell/document.h"
 #include "foundation/net/queued_event_sink.h"
 #include "foundation/net/socket_engine.h"
@@ -7,7 +9,6 @@
 
 namespace harbix {
 
-class CHarbixApp;
 class CMsgWnd;
 
 /// Has the message loop deliver the socket events, through the handlers of the message window: one
@@ -30,10 +31,13 @@ class CMsgWnd final : public CMessageWindow {
  public:
   CFtpEventSink& GetEventSink() { return sink_; }
 
-  /// Starts the timers. The message loop must not run once either argument is gone. The ticks that
-  /// concern the service ask the application for its document each time, and skip while it has
-  /// none.
-  void SetTimers(CSocketEngine& engine, CHarbixApp& application);
+  /// What the ticks that concern the service work on: the application's document, or nothing while
+  /// it has none. Asked at each tick.
+  using DocumentFinder = std::function<CHarbixDoc*()>;
+
+  /// Starts the timers. The message loop must not run once the engine or what `find_document`
+  /// reaches is gone.
+  void SetTimers(CSocketEngine& engine, DocumentFinder find_document);
 
   /// Hands an event to the handler for its code. An event of any other code is dropped.
   void OnEvent(FtpEvent code, CFtpListener& listener, CFtpSocket* socket);
@@ -66,7 +70,7 @@ class CMsgWnd final : public CMessageWindow {
 
   CAppEventSink sink_{*this};
   CSocketEngine* engine_ = nullptr;
-  CHarbixApp* application_ = nullptr;
+  DocumentFinder find_document_;
 };
 
 }  // namespace harbix
