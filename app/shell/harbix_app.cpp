@@ -55,11 +55,11 @@ bool CHarbixApp::InitInstance() {
   users_.LoadUsers();  // A new device has no user file.
 
   // Looking our address up may take a while, so it comes before the port opens.
-  host_address_ = CHarbixController::GetHostAddress();
+  std::optional<CString> host_address = CHarbixController::GetHostAddress();
   CHarbixDoc& document =
       document_.emplace(message_window_.GetEventSink(), users_, frame_.GetStatusView());
   if (!document.OnNewDocument()) return Fail(document.GetLastError());
-  ShowListenAddress();
+  frame_.GetStatusView().OnInitialUpdate(std::move(host_address), GetListenPort());
   SayWhatClientsGet(warnings);
   // Line by line the registry may hold many mistakes, which must not hide the lines above.
   FindUnreadRegistryLines(warnings);
@@ -123,18 +123,17 @@ void CHarbixApp::SayWhatClientsGet(CStartWarnings& warnings) {
   }
 }
 
-void CHarbixApp::ShowListenAddress() {
+std::optional<uint16_t> CHarbixApp::GetListenPort() const {
   // The settings may have named another port since the last start, and port 0 picks anew.
   const std::optional<SocketAddress> address = GetFtpDocument()->GetListenAddress();
-  frame_.GetStatusView().ShowListenAddress(
-      host_address_, address ? std::optional<uint16_t>(address->port) : std::nullopt);
+  return address ? std::optional<uint16_t>(address->port) : std::nullopt;
 }
 
 void CHarbixApp::OnServerStart() {
   CHarbixDoc* document = GetFtpDocument();
   if (document == nullptr) return;
   const bool started = document->StartServer();
-  ShowListenAddress();
+  frame_.GetStatusView().ShowListenPort(GetListenPort());
   if (started) {
     CStartWarnings warnings;
     SayWhatClientsGet(warnings);
@@ -148,7 +147,7 @@ void CHarbixApp::OnServerStop() {
   CHarbixDoc* document = GetFtpDocument();
   if (document == nullptr) return;
   document->StopServer();
-  ShowListenAddress();
+  frame_.GetStatusView().ShowListenPort(GetListenPort());
 }
 
 void CHarbixApp::OnServerRefuse() {

@@ -44,8 +44,8 @@ class CHarbixApp : public CApplication {
   /// plain: clients that go unserved, or a port that was picked.
   void SayWhatClientsGet(CStartWarnings& warnings);
 
-  /// Names the port that listens now in the status view's heading, or none while none listens.
-  void ShowListenAddress();
+  /// The port that listens now, or nothing while none listens.
+  std::optional<uint16_t> GetListenPort() const;
 
   // The menu's commands, and when each is offered.
   void OnServerStart();
@@ -65,8 +65,7 @@ class CHarbixApp : public CApplication {
   CMainFrame frame_;
   std::optional<CHarbixDoc> document_;
   std::optional<QIcon> tray_icon_;  ///< While it is shown.
-  std::optional<CString> host_address_;
-  bool tls_available_ = false;  ///< Whether the program's start could make the TLS context.
+  bool tls_available_ = false;      ///< Whether the program's start could make the TLS context.
 };
 
 }  // namespace harbix

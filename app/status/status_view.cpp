@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "app/res/program_icons.h"
 #include "foundation/util/numbers.h"
@@ -104,10 +105,14 @@ CStatusView::CStatusView(QWidget* parent)
 
 CStatusView::~CStatusView() = default;
 
-void CStatusView::ShowListenAddress(const std::optional<CString>& address,
-                                    std::optional<uint16_t> port) {
+void CStatusView::OnInitialUpdate(std::optional<CString> address, std::optional<uint16_t> port) {
+  address_ = std::move(address);
+  ShowListenPort(port);
+}
+
+void CStatusView::ShowListenPort(std::optional<uint16_t> port) {
   CString title(HEADING);
-  if (address && port) title += Format(" - {}:{}", *address, *port);
+  if (address_ && port) title += Format(" - {}:{}", *address_, *port);
   SetDlgItemTextIfChanged(*form_->activity, title);
 }
 

@@ -37,9 +37,13 @@ class CStatusView : public QWidget {
   explicit CStatusView(QWidget* parent = nullptr);
   ~CStatusView() override;
 
-  /// Puts where clients find the server into the heading: the device's address and the port that
-  /// listens. Without an address, or while no port listens, the heading names neither.
-  void ShowListenAddress(const std::optional<CString>& address, std::optional<uint16_t> port);
+  /// Runs once, when the view first shows its document: keeps the device's address, nothing when
+  /// it is unknown, and names where clients find the server in the heading.
+  void OnInitialUpdate(std::optional<CString> address, std::optional<uint16_t> port);
+
+  /// Names the device's address and the port that listens in the heading, after each start or
+  /// stop. Without an address, or while no port listens, the heading names neither.
+  void ShowListenPort(std::optional<uint16_t> port);
 
   /// Writes a row, or adds one when `row` is beyond the last.
   void SetRow(int row, const SessionRow& session);
@@ -58,6 +62,7 @@ class CStatusView : public QWidget {
 
  private:
   std::unique_ptr<Ui::StatusView> form_;
+  std::optional<CString> address_;
   QIcon plain_icon_;
   QIcon secure_icon_;
 };

@@ -26,12 +26,17 @@ class StatusViewTest : public testing::Test {
 
 TEST_F(StatusViewTest, NamesTheAddressIfThereIsOne) {
   const auto& box = Find<QGroupBox>(view, "activity");
-  view.ShowListenAddress(std::nullopt, 21);
+  view.OnInitialUpdate(std::nullopt, 21);
   EXPECT_EQ(box.title(), "Activity");
-  view.ShowListenAddress(u"10.0.0.7", 2121);
+  view.ShowListenPort(2121);
+  EXPECT_EQ(box.title(), "Activity");
+
+  view.OnInitialUpdate(u"10.0.0.7", 2121);
   EXPECT_EQ(box.title(), "Activity - 10.0.0.7:2121");
-  view.ShowListenAddress(u"10.0.0.7", std::nullopt);  // Nothing listens.
+  view.ShowListenPort(std::nullopt);  // Nothing listens.
   EXPECT_EQ(box.title(), "Activity");
+  view.ShowListenPort(1555);
+  EXPECT_EQ(box.title(), "Activity - 10.0.0.7:1555");
 }
 
 TEST_F(StatusViewTest, ShowsTheUptime) {
