@@ -1,7 +1,6 @@
 #include "bench/loads.h"
 
 #include <algorithm>
-#include <atomic>
 #include <ctime>
 #include <future>
 #include <thread>
@@ -9,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/beside.h"
 #include "bench/client.h"
 #include "bench/site.h"
 #include "tests/support/scratch_home.h"
@@ -26,9 +26,6 @@ constexpr double PERCENT = 100;
 constexpr int GUESSERS = 4;
 constexpr Seconds TIME_TO_START_GUESSING = 200ms;
 constexpr int DOWNLOADS_BESIDE_GUESSING = 5;
-
-constexpr Seconds NOOP_SPAN = 2s;
-constexpr int NOOP_SPANS_BESIDE_STOU = 3;
 
 constexpr int DOWNLOADERS = 4;
 constexpr int DOWNLOADS_EACH = 8;
@@ -116,30 +113,6 @@ double MeasureLatency(test::CServerProcess& server) {
   return worst / 1ms;
 }
 
-/// What the clients that make a load are told, and what they tell.
-struct Background {
-  std::atomic<bool> on = false;
-  std::atomic<bool> enough = false;
-  std::atomic<int> rounds = 0;
-  std::atomic<bool> resting = true;  ///< Off, and done with the last round.
-
-  /// Switches the load off, and waits until no round runs any more.
-  void Rest() {
-    on = false;
-    while (!resting) std::this_thread::sleep_for(TIME_BETWEEN_NOOPS);
-  }
-
-  /// For a client: whether to go on with another round, after waiting while the load is off.
-  bool NextRound() {
-    while (!on && !enough) {
-      resting = true;
-      std::this_thread::sleep_for(TIME_BETWEEN_NOOPS);
-    }
-    resting = false;
-    return !enough;
-  }
-};
-
 /// Logs in under a name that does not exist, over and over, as fast as the server answers, while
 /// guessing is on.
 void Guess(uint16_t port, Background& guessing) {
@@ -191,49 +164,15 @@ double MeasureDownloadBesideGuessing(test::CServerProcess& server) {
   return alone / beside_guessing;
 }
 
-/// How many NOOPs one session gets answered in `NOOP_SPAN`, one after the other.
-double CountNoops(CClient& client) {
-  const auto end = std::chrono::steady_clock::now() + NOOP_SPAN;
-  double count = 0;
-  for (; std::chrono::steady_clock::now() < end; ++count) client.Ask("NOOP");
-  return count;
-}
-
-/// Takes the one name left in the numbered folder by STOU, with an empty upload, and frees it
-/// again, as fast as the server answers, while storing is on.
-void KeepStoring(uint16_t port, Background& storing) {
-  CClient client(port);
-  client.Ask(fmt::format("CWD {}", NUMBERED_FOLDER.name), ReplyCode::FileActionOkay);
+/// STOU looks its way through up to 65,535 names, and another session must not wait for that. It
+/// takes the one name left in the numbered folder, with an empty upload, and frees it again.
+double MeasureNoopsBesideStou(test::CServerProcess& server) {
   const std::string free_name = fmt::format("{:05}", NUMBERED_FOLDER.size);
-  while (storing.NextRound()) {
+  return MeasureNoopsBeside(server, NUMBERED_FOLDER.name, [&](CClient& client) {
     CConnection data = client.Begin("STOU");
     client.Finish(data);
     client.Ask("DELE " + free_name, ReplyCode::FileActionOkay);
-    ++storing.rounds;
-  }
-}
-
-/// STOU looks its way through up to 65,535 names, and another session must not wait for that.
-double MeasureNoopsBesideStou(test::CServerProcess& server) {
-  const uint16_t port = server.GetPort();
-  CClient client(port);
-  Background storing;
-  std::future<void> storer = std::async(std::launch::async, KeepStoring, port, std::ref(storing));
-  double alone = 0;
-  double beside_stou = 0;
-  bool stored_meanwhile = true;
-  for (int run = 0; run < NOOP_SPANS_BESIDE_STOU; ++run) {
-    alone = std::max(alone, CountNoops(client));
-    storing.on = true;
-    const int stored_before = storing.rounds;
-    beside_stou = std::max(beside_stou, CountNoops(client));
-    storing.Rest();  // A round that began in the span counts.
-    stored_meanwhile &= storing.rounds > stored_before;
-  }
-  storing.enough = true;
-  storer.get();
-  Require(stored_meanwhile, "a span of NOOPs went by without a STOU");
-  return beside_stou / alone;
+  });
 }
 
 constexpr Load LOADS[] = {
