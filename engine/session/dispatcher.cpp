@@ -157,8 +157,10 @@ void CHarbixConnection::RunSecondStage() {
           StoreStage();
           break;
         case Command::Size:
-        case Command::Mdtm:
           SizeStage();
+          break;
+        case Command::Mdtm:
+          MatchStage();
           break;
         case Command::Site:
           SiteMd5Stage();

@@ -8,9 +8,6 @@
 namespace harbix {
 namespace {
 
-/// The attribute bits that a file's status keeps.
-constexpr uint32_t STATUS_ATTRIBUTES = 0x7F;
-
 /// Whether the last component holds `*` or `?`.
 bool EndsInPattern(CStringView argument) {
   const size_t separator = argument.find_last_of(u"/\\");
@@ -31,20 +28,6 @@ MdtmArguments ParseMdtmArguments(CStringView argument) {
   const std::optional<CTime> stamp =
       rest.empty() ? std::nullopt : ParseMdtmTime(GetFirstWord(argument));
   return {stamp, stamp ? rest : argument};
-}
-
-/// What `CFileEx::GetStatus` tells of the entry that a search has made current.
-CFileStatusEx DescribeEntry(const CFileFinder& finder) {
-  const CTime last_write = finder.GetLastWriteTime().value_or(CTime());
-  const auto known_or_last_write = [&](std::optional<CTime> time) {
-    return time && *time != CTime() ? *time : last_write;
-  };
-  return {.creation_time = known_or_last_write(finder.GetCreationTime()),
-          .last_write_time = last_write,
-          .last_access_time = known_or_last_write(finder.GetLastAccessTime()),
-          .size = finder.GetLength(),
-          .attribute = static_cast<uint8_t>(finder.GetAttributes() & STATUS_ATTRIBUTES),
-          .name = finder.GetFileName()};
 }
 
 }  // namespace
@@ -98,7 +81,7 @@ void CHarbixConnection::MatchStage() {
   if (step == SearchStep::NotYet) return;
   std::optional<CFileStatusEx> match;
   if (step == SearchStep::Found && !first_match_->IsDirectory()) {
-    match = DescribeEntry(*first_match_);
+    match = CFileEx::DescribeEntry(*first_match_);
   }
 
   const CString argument = state_.current.argument;
@@ -139,6 +122,7 @@ CHarbixConnection::Answer CHarbixConnection::AnswerMdtm(const std::optional<CStr
   return {ReplyCode::FileStatus, FormatMdtmTime(status->last_write_time)};
 }
 
+/// SIZE in ASCII counts the converted text, or, of a pattern, looks for its entry.
 void CHarbixConnection::SizeStage() {
   if (first_match_) return MatchStage();
   if (file_stream_.Skip(STAGE_STEP_SIZE) > 0) return;

@@ -31,15 +31,17 @@ std::optional<CFileStatusEx> CFileEx::GetStatus(CStringView path) {
   CFileFinder finder;
   if (!finder.FindFile(path)) return std::nullopt;
   finder.FindNextFile();
+  return DescribeEntry(finder);
+}
 
+CFileStatusEx CFileEx::DescribeEntry(const CFileFinder& finder) {
   const CTime last_write = finder.GetLastWriteTime().value_or(CTime());
-  return CFileStatusEx{
-      .creation_time = KnownOr(finder.GetCreationTime(), last_write),
-      .last_write_time = last_write,
-      .last_access_time = KnownOr(finder.GetLastAccessTime(), last_write),
-      .size = finder.GetLength(),
-      .attribute = static_cast<uint8_t>(finder.GetAttributes() & STATUS_ATTRIBUTES),
-      .name = finder.GetFileName()};
+  return {.creation_time = KnownOr(finder.GetCreationTime(), last_write),
+          .last_write_time = last_write,
+          .last_access_time = KnownOr(finder.GetLastAccessTime(), last_write),
+          .size = finder.GetLength(),
+          .attribute = static_cast<uint8_t>(finder.GetAttributes() & STATUS_ATTRIBUTES),
+          .name = finder.GetFileName()};
 }
 
 void CFileEx::SetStatus(CStringView path, const CFileStatusEx& status) {

@@ -10,6 +10,8 @@
 
 namespace harbix {
 
+class CFileFinder;
+
 struct CFileStatusEx {
   CTime creation_time;
   CTime last_write_time;
@@ -39,6 +41,9 @@ class CFileEx : public CFile {
   /// Describes the first entry that matches `path`, if any does. Where the creation or access time
   /// is unknown, the last write time stands in for it.
   static std::optional<CFileStatusEx> GetStatus(CStringView path);
+
+  /// Describes the entry that `finder` has made current, as `GetStatus` does.
+  static CFileStatusEx DescribeEntry(const CFileFinder& finder);
 
   /// Sets the times and the attribute. Throws `CFileException`.
   static void SetStatus(CStringView path, const CFileStatusEx& status);
