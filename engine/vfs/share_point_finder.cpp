@@ -56,15 +56,7 @@ bool CSharePointFinder::FindFile(CStringView path) {
 
 bool CSharePointFinder::FindNextFile() {
   if (!root_mode_) return CFileFinder::FindNextFile();
-
-  const auto index = FindNextShare(next_share_);
-  if (!index) {
-    share_name_.clear();
-    return false;
-  }
-  share_name_ = GetSharePoint(*index).name;
-  next_share_ = *index + 1;
-  return FindNextShare(next_share_).has_value();
+  return StepNextShare() && FindNextShare(next_share_).has_value();
 }
 
 void CSharePointFinder::OpenSearch(CStringView path) {
@@ -76,14 +68,7 @@ void CSharePointFinder::OpenSearch(CStringView path) {
 
 SearchStep CSharePointFinder::StepNextFile() {
   if (!root_mode_) return CFileFinder::StepNextFile();
-  const auto index = FindNextShare(next_share_);
-  if (!index) {
-    share_name_.clear();
-    return SearchStep::Finished;
-  }
-  share_name_ = GetSharePoint(*index).name;
-  next_share_ = *index + 1;
-  return SearchStep::Found;
+  return StepNextShare() ? SearchStep::Found : SearchStep::Finished;
 }
 
 void CSharePointFinder::Close() {
@@ -129,6 +114,17 @@ std::optional<size_t> CSharePointFinder::FindNextShare(size_t from) const {
     }
   }
   return std::nullopt;
+}
+
+bool CSharePointFinder::StepNextShare() {
+  const auto index = FindNextShare(next_share_);
+  if (!index) {
+    share_name_.clear();
+    return false;
+  }
+  share_name_ = GetSharePoint(*index).name;
+  next_share_ = *index + 1;
+  return true;
 }
 
 bool CSharePointFinder::StartRootSearch(CStringView path) {

@@ -49,6 +49,8 @@ class CSharePointFinder : public CFileFinder {
   std::optional<CString> GetShareDirectory(size_t index) const;
   bool ShareDirectoryExists(size_t index) const;
   std::optional<size_t> FindNextShare(size_t from) const;
+  /// Makes the next matching share point current; false, with none current, after the last.
+  bool StepNextShare();
   /// Says whether `path` is in the root, where the share points are what a search finds.
   bool StartRootSearch(CStringView path);
 
