@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/core/text.h"
 
@@ -21,19 +22,34 @@ class CLastLines {
   /// given before below the same heading, gives what was kept of the line that counted until now,
   /// which changes nothing any more; `line` counts in its stead.
   std::optional<Line> Take(const CString& key, const CString& name, Line line) {
-    const auto [found, added] = lines_.try_emplace({key, name}, line);
+    const auto [found, added] = lines_.try_emplace({key, name}, Counting{lines_.size(), line});
     if (added) return std::nullopt;
-    return std::exchange(found->second, std::move(line));
+    return std::exchange(found->second.line, std::move(line));
   }
 
   /// Calls `visit(key, name, line)` for the line that counts for each name, by key and name.
   template <typename Visit>
   void VisitCounting(const Visit& visit) const {
-    for (const auto& [place, line] : lines_) visit(place.first, place.second, line);
+    for (const auto& [place, counting] : lines_) visit(place.first, place.second, counting.line);
+  }
+
+  /// The same, in the order in which the names were first given.
+  template <typename Visit>
+  void VisitCountingInFirstOrder(const Visit& visit) const {
+    std::vector<const typename Places::value_type*> order(lines_.size());
+    for (const auto& entry : lines_) order[entry.second.first] = &entry;
+    for (const auto* entry : order)
+      visit(entry->first.first, entry->first.second, entry->second.line);
   }
 
  private:
-  std::map<std::pair<CString, CString>, Line> lines_;
+  struct Counting {
+    size_t first;  ///< How many names were given before this one's first line.
+    Line line;
+  };
+  using Places = std::map<std::pair<CString, CString>, Counting>;
+
+  Places lines_;
 };
 
 }  // namespace harbix::os

@@ -261,22 +261,16 @@ bool CRegistryText::VisitValues(CStringView key,
 
 std::optional<RegistryValues> CRegistryText::Read(CStringView key) const {
   const CString wanted = ToComparable(key);
-  CLastLines<std::pair<size_t, CString>> last_lines;
-  size_t number = 0;
-  const bool exists = VisitValues(key, [&](const RegistryValue& value) {
-    // The last line's text, in the place of the first.
-    const auto earlier = last_lines.Take(wanted, value.name, {number++, value.text});
-    if (earlier) last_lines.Take(wanted, value.name, {earlier->first, value.text});
-  });
+  CLastLines<CString> last_lines;
+  const bool exists = VisitValues(
+      key, [&](const RegistryValue& value) { last_lines.Take(wanted, value.name, value.text); });
   if (!exists) return std::nullopt;
-  std::vector<std::pair<size_t, RegistryValue>> counting;
-  last_lines.VisitCounting([&](const CString&, const CString& name, const auto& line) {
-    counting.push_back({line.first, {name, line.second}});
-  });
-  std::ranges::sort(counting, {}, &std::pair<size_t, RegistryValue>::first);
+  // The last line's text, in the place of the first.
   RegistryValues values;
-  values.reserve(counting.size());
-  for (auto& [position, value] : counting) values.push_back(std::move(value));
+  last_lines.VisitCountingInFirstOrder(
+      [&](const CString&, const CString& name, const CString& text) {
+        values.push_back({name, text});
+      });
   return values;
 }
 
